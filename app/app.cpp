@@ -1,0 +1,181 @@
+#include "app/app.h"
+
+#include "app/config.h"
+#include "engine/display/image.h"
+#include "scene/anim.h"
+
+namespace app {
+
+using engine::Group;
+using engine::Image;
+
+App::App(engine::Runtime& runtime, LaunchSettings settings) : rt(runtime), settings_(std::move(settings)) {
+  if (settings_.seed != 0) rng_.seed(settings_.seed);
+  else rng_.seed(std::random_device{}());
+}
+
+App::~App() {
+  if (enterFrameId_) rt.removeEnterFrame(enterFrameId_);
+  if (backKeyListener_) rt.input.removeKeyListener(backKeyListener_);
+  for (auto* g : {&splash, &GrpScene, &GrpMenu, &GrpWindows})
+    if (*g) rt.remove(*g);
+}
+
+int App::random(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
+double App::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+
+double App::splashDelay() const { return rt.system.isDesktopPreview() ? 1000 : 3000; }
+
+void App::computeMetrics() {
+  deviceW = rt.stage.deviceW;
+  deviceH = rt.stage.deviceH;
+  left = 0;
+  top = 0;
+  right = left + deviceW;
+  bottom = top + deviceH;
+  vw = deviceW / 100;
+  vh = deviceH / 100;
+  centerX = left + (right - left) * 0.5f;
+  centerY = top + (bottom - top) * 0.5f;
+}
+
+void App::createSplash() {
+  splash = Group::create();
+  splash->name = "splash";
+  splash->x = centerX;
+  splash->y = centerY;
+  auto pic = Image::create(rt.resources, "gfx/splash.jpg");
+  if (pic->width() > 0 && pic->height() > 0) {
+    pic->xScale = deviceW / pic->width();
+    pic->yScale = deviceH / pic->height();
+  }
+  splash->insert(pic);
+  if (!asv) {
+    auto badge = Image::create(rt.resources, "gfx/premium.jpg");
+    badge->anchorX = badge->anchorY = 1;  // its bottom-right corner sits just inside the screen's
+    badge->x = 0.49f * deviceW;
+    badge->y = 0.49f * deviceH;
+    const float s = badge->width() > 0 ? 0.15f * deviceW / badge->width() : 1;
+    badge->xScale = badge->yScale = s;
+    badge->blend = engine::BlendMode::Screen;
+    splash->insert(badge);
+  }
+  rt.display()->insert(splash);
+}
+
+void App::createLayers() {
+  auto make = [this](const char* name) {
+    auto g = Group::create();
+    g->name = name;
+    return g;
+  };
+  GrpScene = make("GrpScene");
+  GrpSpace = make("GrpSpace");
+  GrpOverlay = make("GrpOverlay");
+  GrpPlanets = make("GrpPlanets");
+  GrpAsteroids = make("GrpAsteroids");
+  GrpInfo = make("GrpInfo");
+  for (auto* g : {&GrpSpace, &GrpOverlay, &GrpPlanets, &GrpAsteroids, &GrpInfo}) GrpScene->insert(*g);
+  GrpMenu = make("GrpMenu");
+  GrpWindows = make("GrpWindows");
+  rt.display()->insert(GrpScene);
+  rt.display()->insert(GrpMenu);
+  rt.display()->insert(GrpWindows);
+}
+
+void App::start() {
+  auto& console = rt.console;
+  // 1. edition and store pages
+  asv = settings_.freeEdition;
+  appUrlFree = config::kAppUrlFree;
+  appUrlPremium = config::kAppUrlPremium;
+  appUrl = asv ? appUrlFree : appUrlPremium;
+  console.print(std::string("\nFREE VERSION = ") + (asv ? "true" : "false"));
+  // 2. default texture wrap; the console is unbuffered already
+  rt.resources.defaultWrapX = rt.resources.defaultWrapY = engine::WrapMode::Repeat;
+  // 3. platform and logging
+  platform = rt.system.platform;
+  logging = true;
+  // 4. fonts
+  rt.fonts.registerFont(Font1, "fonts/Font_handgotn.ttf");
+  rt.fonts.registerFont(Font2, "fonts/Font_final frontier.ttf");
+  // 5. language
+  lang = !settings_.lang.empty() ? shell::chooseLanguage(settings_.lang) : shell::chooseLanguage(rt.system.preferredLanguage);
+  // 6. texts
+  Texts = std::make_unique<shell::Texts>(lang);
+  // 7. screen metrics
+  computeMetrics();
+  // 11. the helper module: from here on every console line reaches the log as well
+  logger = std::make_unique<shell::Log>(rt.system.documentsDir, rt.system.appName, rt.system.appVersion);
+  if (logging) logger->installPrintHook(console);
+  rt.errors.addHandler([this](const std::string& message, const std::string& trace) {
+    if (logger) logger->logError(message, trace);
+  });
+  Anim = std::make_unique<scene::Anim>(*this);
+  // 12. splash, 13. layer groups
+  createSplash();
+  createLayers();
+  // 14. options: stored at once, loaded or new
+  store = std::make_unique<shell::OptionsStore>(console, rt.system.documentsDir, asv);
+  Options = shell::loadOrCreate(*store);
+  currZoom = Options.zoom();
+  // 16. status bar, 17. idle timer
+  rt.setStatusBar(Options.statusBar());
+  rt.system.idleTimerEnabled = Options.allowDim();
+  // 18. the scene claims its touches; the phone's back key opens the exit dialog
+  GrpScene->onTouch = [this](const engine::TouchEvent& e) { return onSceneTouch(e); };
+  if (platform == "Android")
+    backKeyListener_ = rt.input.addKeyListener([this](const engine::KeyEvent& e) { return onBackKey(e); });
+  // 22. after the splash time the splash fades under the scene the director builds
+  rt.after(splashDelay(), [this] {
+    engine::TweenSpec fade;
+    fade.to.alpha = 0;
+    fade.time = 2000;
+    fade.onComplete = [this] {
+      if (splash) rt.remove(splash);
+      splash.reset();
+    };
+    rt.tweenTo(splash, fade);
+    enterFrameId_ = rt.addEnterFrame([this] { Anim->onEnterFrame(); });
+  });
+}
+
+bool App::onSceneTouch(const engine::TouchEvent&) { return true; }
+
+bool App::onBackKey(const engine::KeyEvent& e) {
+  if (e.phase == engine::KeyPhase::Up && e.keyName == "back" && platform == "Android") exitApp();
+  return true;
+}
+
+void App::exitApp() { store->saveTable(Options); }
+
+nlohmann::json App::dumpState() const {
+  nlohmann::json j;
+  j["clock"] = rt.now();
+  j["frameCount"] = rt.frameCount();
+  j["asv"] = asv;
+  j["platform"] = platform;
+  j["lang"] = lang;
+  j["appUrl"] = appUrl;
+  j["deviceW"] = deviceW;
+  j["deviceH"] = deviceH;
+  j["left"] = left;
+  j["top"] = top;
+  j["right"] = right;
+  j["bottom"] = bottom;
+  j["vw"] = vw;
+  j["vh"] = vh;
+  j["centerX"] = centerX;
+  j["centerY"] = centerY;
+  j["currZoom"] = currZoom;
+  j["lastPlanetChange"] = lastPlanetChange;
+  j["Options"] = Options.json();
+  j["statusBar"] = rt.system.statusBarVisible;
+  j["idleTimer"] = rt.system.idleTimerEnabled;
+  j["splash"] = static_cast<bool>(splash);
+  j["directorAttached"] = directorAttached();
+  if (Anim) j["Anim"] = Anim->state();
+  return j;
+}
+
+}  // namespace app

@@ -1,0 +1,112 @@
+#pragma once
+// The one running app: what the app's modules share (screen metrics, layer groups, the
+// options, the module objects) lives here under the names the modules use, and start()
+// wires it all together once, top to bottom.
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/display/group.h"
+#include "engine/runtime/runtime.h"
+#include "shell/log.h"
+#include "shell/options.h"
+#include "shell/options_store.h"
+#include "shell/texts.h"
+
+namespace scene { class Anim; }
+
+namespace app {
+
+/// What the command line may change about a run.
+struct LaunchSettings {
+  std::string lang;          ///< "de" / "en" forces the language; "" asks the system
+  bool freeEdition = true;   ///< the edition flag of this program
+  unsigned seed = 0;         ///< 0: random source seeded by the system; else a fixed seed
+};
+
+class App {
+public:
+  App(engine::Runtime& runtime, LaunchSettings settings);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  /// The start-up sequence; the director takes over once the splash timer fires.
+  void start();
+
+  engine::Runtime& rt;
+
+  // --- edition, platform, language ---------------------------------------------------------
+  bool asv = true;                 ///< edition flag: true in the free, ad-supported edition
+  std::string appUrlFree, appUrlPremium;
+  std::string appUrl;              ///< store page of the running edition
+  std::string platform;            ///< "Android", "Win" or the desktop's own name
+  bool logging = false;            ///< the print hook mirrors console lines into the log
+  std::string lang = "en";         ///< "de" or "en"
+  std::string Font1 = "Font_handgotn";        ///< info panel, menu, widget texts
+  std::string Font2 = "Font_final frontier";  ///< the on-screen keyboard
+
+  // --- screen metrics, content units ------------------------------------------------------
+  float deviceW = 480, deviceH = 860;
+  float left = 0, top = 0, right = 480, bottom = 860;
+  float vw = 4.8f, vh = 8.6f;
+  float centerX = 240, centerY = 430;
+
+  // --- interface constants ------------------------------------------------------------------
+  float GUIScale = 0.85f;  ///< scale of the settings window and of dialogs
+  float winAlpha = 0.85f;  ///< opacity of the settings window
+  /// Border description of the settings window's sound group: style, radius, outline width,
+  /// fill r g b a, outline r g b a.
+  nlohmann::json labelBorder = nlohmann::json::array({"normal", 8, 2, 0, 0, 0, 0, 1, 1, 1, 0});
+
+  // --- shared state ----------------------------------------------------------------------------
+  shell::Options Options;
+  double currZoom = 1;             ///< the zoom the user chose; the director eases `zoom` towards it
+  double lastPlanetChange = 0;     ///< clock time of the last planet change, ms
+  std::vector<std::string> soundList;
+
+  // --- layer groups, back to front -------------------------------------------------------------
+  std::shared_ptr<engine::Group> splash;  ///< removed after its fade
+  std::shared_ptr<engine::Group> GrpScene, GrpSpace, GrpOverlay, GrpPlanets, GrpAsteroids, GrpInfo;
+  std::shared_ptr<engine::Group> GrpMenu, GrpWindows;
+
+  // --- modules --------------------------------------------------------------------------------
+  std::unique_ptr<shell::Texts> Texts;
+  std::unique_ptr<shell::OptionsStore> store;
+  std::unique_ptr<shell::Log> logger;
+  std::unique_ptr<scene::Anim> Anim;
+
+  // --- handlers ---------------------------------------------------------------------------------
+  /// Saves the options; opens the exit dialog once the toolkit's dialogs exist.
+  void exitApp();
+  /// Key handler, installed on Android only: the key-up of "back" calls exitApp.
+  bool onBackKey(const engine::KeyEvent& e);
+  /// Touch handler of GrpScene: claims every touch.
+  bool onSceneTouch(const engine::TouchEvent& e);
+
+  /// Whole number from a to b inclusive, from the app's random source.
+  int random(int a, int b);
+  /// Fraction in [0, 1).
+  double random();
+
+  /// The app's state for inspection: clock, metrics, Options and the modules' state.
+  nlohmann::json dumpState() const;
+
+  /// Milliseconds until the splash fades: 1000 on the desktop preview, 3000 on the phone.
+  double splashDelay() const;
+  bool directorAttached() const { return enterFrameId_ != 0; }
+
+private:
+  void computeMetrics();
+  void createSplash();
+  void createLayers();
+  LaunchSettings settings_;
+  std::mt19937 rng_;
+  int enterFrameId_ = 0;
+  int backKeyListener_ = 0;
+};
+
+}  // namespace app

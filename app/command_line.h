@@ -1,0 +1,32 @@
+#pragma once
+// The program's command line.
+#include <string>
+
+namespace app {
+
+struct CommandLine {
+  bool help = false, version = false;
+  bool fullscreen = false;
+  int windowW = 0, windowH = 0;   ///< --window WxH; 0 = a default size
+  std::string platform;           ///< --platform Android|Win|Linux; "" = the system's own
+  std::string lang;               ///< --lang de|en
+  std::string documents;          ///< --documents DIR
+  std::string resources;          ///< --resources DIR (where the app's pictures and sounds are)
+  bool headless = false;          ///< render offscreen, no display
+  bool virtualClock = false;      ///< exactly one frame of time per frame, as fast as possible
+  bool noRender = false;          ///< run frames without drawing (soak runs)
+  double seconds = -1;            ///< stop after this much clock time
+  long long frames = -1;          ///< stop after this many frames
+  std::string script;             ///< --script FILE
+  std::string screenshot;         ///< --screenshot PATH, taken when the run ends
+  std::string dumpState;          ///< --dump-state PATH, written when the run ends
+  bool fps = false;               ///< print frames per second now and then
+  unsigned seed = 0;              ///< --seed N fixes the random source (0 = system seeded)
+};
+
+/// Parses argv; false with a message for anything it does not understand.
+bool parseCommandLine(int argc, const char* const* argv, CommandLine& out, std::string& error);
+/// The --help text.
+std::string usage(const std::string& program);
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#pragma once
+// Fonts by name, text measurement and rasterisation (FreeType), all on the CPU so that
+// layout and tests need no GPU. Font names map to files in the resource folder.
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/display/resources.h"
+
+namespace engine {
+
+enum class TextAlign { Left, Center, Right };
+
+/// A rasterised block of text: one alpha byte per pixel, rows top to bottom.
+struct TextBitmap {
+  int pixelW = 0, pixelH = 0;
+  std::vector<unsigned char> alpha;
+  float width = 0, height = 0;  ///< size in content units
+  int lineCount = 0;
+};
+
+class FontLibrary {
+public:
+  explicit FontLibrary(Resources& res);
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  /// Maps a font name ("Font_handgotn") to a file in the resource folder.
+  void registerFont(const std::string& name, const std::string& file);
+  /// Font used for names that are not registered (and for glyphs a font lacks).
+  void setFallback(const std::string& file);
+  /// Pixels per content unit used for rasterising (the window's scale), default 1.
+  void setRasterScale(float s) { rasterScale_ = s > 0 ? s : 1; }
+  float rasterScale() const { return rasterScale_; }
+
+  struct Layout {
+    std::vector<std::string> lines;
+    std::vector<float> lineWidths;
+    float width = 0, height = 0, lineHeight = 0, ascent = 0;
+  };
+  /// Lays out text: wraps at wrapWidth (content units, 0 = no wrapping) on spaces,
+  /// and at explicit "\n".
+  Layout layout(const std::string& font, float size, const std::string& text, float wrapWidth);
+  /// Width of one line of text in content units.
+  float measure(const std::string& font, float size, const std::string& text);
+  /// Rasterises text laid out as above, aligned in a box of boxWidth (0 = widest line).
+  std::shared_ptr<TextBitmap> render(const std::string& font, float size, const std::string& text, float wrapWidth,
+                                     TextAlign align, float boxWidth, float boxHeight);
+
+private:
+  struct Face;
+  Face* face(const std::string& font, float pixelSize);
+  float advance(Face* f, const std::string& text);
+  Resources& res_;
+  std::map<std::string, std::string> files_;
+  std::string fallback_;
+  std::map<std::string, std::unique_ptr<Face>> faces_;
+  void* ft_ = nullptr;  // FT_Library
+  float rasterScale_ = 1;
+  std::mutex mu_;
+};
+
+/// Decodes one UTF-8 code point at text[i], advancing i; invalid bytes yield U+FFFD.
+char32_t decodeUtf8(const std::string& text, size_t& i);
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/timer/timer_manager.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace engine {
+
+TimerId TimerManager::performWithDelay(double now, double delay, std::function<void()> fn, int iterations) {
+  Timer t;
+  t.id = nextId_++;
+  t.delay = std::max(0.0, delay);
+  t.due = now + t.delay;
+  t.remaining = std::max(0, iterations);
+  t.fn = std::make_shared<std::function<void()>>(std::move(fn));
+  timers_.push_back(std::move(t));
+  return nextId_ - 1;
+}
+
+void TimerManager::cancel(TimerId id) {
+  for (auto& t : timers_) if (t.id == id) t.dead = true;
+}
+
+void TimerManager::cancelAll() {
+  for (auto& t : timers_) t.dead = true;
+}
+
+bool TimerManager::active(TimerId id) const {
+  for (const auto& t : timers_) if (t.id == id) return !t.dead;
+  return false;
+}
+
+void TimerManager::update(double now) {
+  // Fire due timers one at a time, earliest first, so callbacks that add timers are safe.
+  for (;;) {
+    size_t best = std::numeric_limits<size_t>::max();
+    for (size_t i = 0; i < timers_.size(); ++i) {
+      const Timer& t = timers_[i];
+      if (t.dead || t.due > now) continue;
+      if (best == std::numeric_limits<size_t>::max() || t.due < timers_[best].due ||
+          (t.due == timers_[best].due && t.id < timers_[best].id))
+        best = i;
+    }
+    if (best == std::numeric_limits<size_t>::max()) break;
+    Timer& t = timers_[best];
+    std::shared_ptr<std::function<void()>> fn;
+    if (t.remaining == 1) {
+      t.dead = true;
+      fn = std::move(t.fn);
+    } else {
+      if (t.remaining > 1) --t.remaining;
+      // a repeating timer with delay 0 would spin forever within one update
+      t.due += std::max(t.delay, 1.0);
+      fn = t.fn;
+    }
+    if (fn && *fn) (*fn)();  // may push_back: `t` is not used after this
+  }
+  timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }), timers_.end());
+}
+
+int TimerManager::count() const {
+  int n = 0;
+  for (const auto& t : timers_) n += t.dead ? 0 : 1;
+  return n;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#include "scene/anim.h"
+
+#include <cmath>
+
+#include "app/app.h"
+
+namespace scene {
+
+using engine::TweenSpec;
+
+void Anim::buildScene(double t) {
+  justStarted = false;
+  lastBGChange = t;
+  auto& a = app_;
+  a.GrpOverlay->x = a.centerX;
+  a.GrpOverlay->y = a.centerY;
+  setOverlay();
+  engine::Mask m;
+  m.path = "gfx/overlay_mask.png";
+  m.wrapX = m.wrapY = engine::WrapMode::Repeat;  // the mask tiles as it drifts
+  const auto size = a.rt.resources.imageSize(m.path);
+  m.width = size.w;
+  m.height = size.h;
+  m.xScale = a.deviceW / 256;
+  m.yScale = a.deviceH / 256;
+  a.GrpOverlay->mask = m;
+}
+
+void Anim::onEnterFrame() {
+  auto& a = app_;
+  const double t = a.rt.now();
+  ++frame;
+  if (justStarted) buildScene(t);
+
+  a.Options.setZoom(a.Options.zoom() + (a.currZoom - a.Options.zoom()) / 16);
+
+  if (a.Options.showOverlay() && a.GrpOverlay->mask) {
+    a.GrpOverlay->mask->x = static_cast<float>(std::sin(t / 2000) * 0.3 * a.deviceW);
+    a.GrpOverlay->mask->y = static_cast<float>(std::cos(t / 3300) * 0.3 * a.deviceH);
+  }
+
+  // Backdrop change: the clock is compared with the last change, so a late frame simply
+  // makes the change later and never runs it twice for one period.
+  if (a.Options.bgChange() > 0 && t - lastBGChange > a.Options.bgChange() + a.Options.bgFadeDur()) {
+    lastBGChange = t;
+  }
+}
+
+void Anim::setOverlay() {
+  auto& a = app_;
+  if (overlayPicture_) {
+    overlayPicture_->removeSelf();
+    overlayPicture_.reset();
+  }
+  if (!a.Options.showOverlay()) return;
+  const int tint = a.random(1, 4) - 1;
+  const int pic = a.random(1, 6);
+  auto img = engine::Image::create(a.rt.resources, "gfx/overlay" + std::to_string(pic) + ".jpg", a.deviceW, a.deviceH);
+  img->name = "overlay";
+  img->blend = engine::BlendMode::Add;
+  img->tint = {kOverlayTints[tint][0], kOverlayTints[tint][1], kOverlayTints[tint][2], 1};
+  a.GrpOverlay->insert(img);
+  overlayPicture_ = img;
+
+  const double d = a.random(8000, 15000);
+  const double D = a.random(10000, 20000);
+  a.GrpOverlay->alpha = 0;
+  a.rt.tweens.cancel(a.GrpOverlay.get());
+  TweenSpec rise;
+  rise.to.alpha = 1;
+  rise.time = 0.3 * D;
+  rise.delay = d;
+  a.rt.tweenTo(a.GrpOverlay, rise);
+  TweenSpec fall;
+  fall.to.alpha = 0;
+  fall.time = 0.6 * D;
+  fall.delay = d + 0.4 * D;
+  fall.onComplete = [this] { setOverlay(); };
+  a.rt.tweenTo(a.GrpOverlay, fall);
+}
+
+nlohmann::json Anim::state() const {
+  return {{"justStarted", justStarted}, {"lastBGChange", lastBGChange}, {"frame", frame}};
+}
+
+}  // namespace scene
