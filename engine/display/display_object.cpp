@@ -95,11 +95,9 @@ Bounds DisplayObject::contentBounds() const {
   return b;
 }
 
-bool DisplayObject::hitsOwnGeometry(float cx, float cy) const {
+bool DisplayObject::hitsLocal(float lx, float ly) const {
   const Bounds lb = localBounds();
-  if (lb.empty()) return false;
-  const Point p = contentToLocal(cx, cy);
-  return lb.contains(p.x, p.y);
+  return !lb.empty() && lb.contains(lx, ly);
 }
 
 float DisplayObject::effectiveAlpha() const {

@@ -94,7 +94,9 @@ public:
   /// Box that the object and its children cover on screen, content units.
   Bounds contentBounds() const;
   /// Whether a content point hits the object's own geometry (not its children).
-  virtual bool hitsOwnGeometry(float cx, float cy) const;
+  bool hitsOwnGeometry(float cx, float cy) const { const Point p = contentToLocal(cx, cy); return hitsLocal(p.x, p.y); }
+  /// The same test for a point already in local units.
+  virtual bool hitsLocal(float lx, float ly) const;
 
   /// Alpha as drawn: own alpha times every ancestor's.
   float effectiveAlpha() const;

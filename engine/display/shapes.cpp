@@ -2,8 +2,8 @@
 
 namespace engine {
 
-bool Circle::hitsOwnGeometry(float cx, float cy) const {
-  const Point p = contentToLocal(cx, cy);
+bool Circle::hitsLocal(float lx, float ly) const {
+  const Point p{lx, ly};
   const float ox = (0.5f - anchorX) * 2 * radius, oy = (0.5f - anchorY) * 2 * radius;
   const float dx = p.x - ox, dy = p.y - oy;
   return dx * dx + dy * dy <= radius * radius;

@@ -86,7 +86,7 @@ public:
   Bounds localBounds() const override {
     return {-anchorX * 2 * radius, -anchorY * 2 * radius, (1 - anchorX) * 2 * radius, (1 - anchorY) * 2 * radius};
   }
-  bool hitsOwnGeometry(float cx, float cy) const override;
+  bool hitsLocal(float lx, float ly) const override;
 
 private:
   Circle() = default;

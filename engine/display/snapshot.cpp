@@ -18,10 +18,10 @@ Bounds Snapshot::localBounds() const {
   return b;
 }
 
-bool Snapshot::hitsOwnGeometry(float cx, float cy) const {
+bool Snapshot::hitsLocal(float lx, float ly) const {
   Point c[4];
   corners(c);
-  const Point p = contentToLocal(cx, cy);
+  const Point p{lx, ly};
   // Inside a convex quad: the point lies on the same side of all four edges.
   int sign = 0;
   for (int i = 0; i < 4; ++i) {

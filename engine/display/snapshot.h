@@ -30,7 +30,7 @@ public:
   /// The moved corners in local units (after the anchor shift), in the order above.
   void corners(Point out[4]) const;
   Bounds localBounds() const override;
-  bool hitsOwnGeometry(float cx, float cy) const override;
+  bool hitsLocal(float lx, float ly) const override;
 
 private:
   Snapshot() { anchorX = 0.5f; anchorY = 0.5f; }

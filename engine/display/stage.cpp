@@ -8,10 +8,9 @@ namespace engine {
 
 Stage::Stage(Resources& res) : res_(res), root_(Group::create()) { root_->name = "stage"; }
 
-bool Stage::insideMask(const DisplayObject& o, float x, float y) {
+bool Stage::insideMask(const DisplayObject& o, const Point& p) {
   if (!o.mask || o.mask->width <= 0 || o.mask->height <= 0) return true;
   const Mask& m = *o.mask;
-  const Point p = o.contentToLocal(x, y);
   // mask space: centred on the object's origin, moved by (m.x, m.y), scaled by m.xScale/yScale
   float u = (p.x - m.x) / (m.xScale == 0 ? 1e-6f : m.xScale) + m.width * 0.5f;
   float v = (p.y - m.y) / (m.yScale == 0 ? 1e-6f : m.yScale) + m.height * 0.5f;
@@ -25,16 +24,18 @@ bool Stage::insideMask(const DisplayObject& o, float x, float y) {
   return res_.alphaAt(m.path, static_cast<int>(u), static_cast<int>(v)) > 0.02f;
 }
 
-bool Stage::collect(const std::shared_ptr<DisplayObject>& o, float x, float y, const Want& want,
-                    std::vector<std::shared_ptr<DisplayObject>>& out) {
+bool Stage::collect(const std::shared_ptr<DisplayObject>& o, const Affine& parent, float x, float y,
+                    const Want& want, std::vector<std::shared_ptr<DisplayObject>>& out) {
   if (!o->isHitTestable && (!o->isVisible || o->alpha <= 0)) return false;
-  if (!insideMask(*o, x, y)) return false;
+  const Affine m = parent * o->localTransform();
+  const Point local = m.inverse().apply(x, y);
+  if (!insideMask(*o, local)) return false;
   bool hit = false;
   if (o->kind() == Kind::Group) {
-    const auto children = static_cast<Group*>(o.get())->children();  // listeners may edit the tree later
-    for (auto it = children.rbegin(); it != children.rend(); ++it) hit = collect(*it, x, y, want, out) || hit;
+    const auto& children = static_cast<Group*>(o.get())->children();  // no listener runs while collecting
+    for (auto it = children.rbegin(); it != children.rend(); ++it) hit = collect(*it, m, x, y, want, out) || hit;
   } else {
-    hit = o->hitsOwnGeometry(x, y);
+    hit = o->hitsLocal(local.x, local.y);
   }
   if (hit && want(*o)) out.push_back(o);
   return hit;

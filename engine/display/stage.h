@@ -25,7 +25,7 @@ public:
   template <class Pred>
   std::vector<std::shared_ptr<DisplayObject>> hits(float x, float y, Pred want) {
     std::vector<std::shared_ptr<DisplayObject>> out;
-    collect(root_, x, y, [&](const DisplayObject& o) { return want(o); }, out);
+    collect(root_, Affine{}, x, y, [&](const DisplayObject& o) { return want(o); }, out);
     return out;
   }
 
@@ -36,9 +36,9 @@ public:
 
 private:
   using Want = std::function<bool(const DisplayObject&)>;
-  bool collect(const std::shared_ptr<DisplayObject>& o, float x, float y, const Want& want,
+  bool collect(const std::shared_ptr<DisplayObject>& o, const Affine& parent, float x, float y, const Want& want,
                std::vector<std::shared_ptr<DisplayObject>>& out);
-  bool insideMask(const DisplayObject& o, float x, float y);
+  bool insideMask(const DisplayObject& o, const Point& local);
   Resources& res_;
   std::shared_ptr<Group> root_;
 };

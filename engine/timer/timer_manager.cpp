@@ -1,7 +1,6 @@
 #include "engine/timer/timer_manager.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace engine {
 
@@ -30,29 +29,33 @@ bool TimerManager::active(TimerId id) const {
 }
 
 void TimerManager::update(double now) {
-  // Fire due timers one at a time, earliest first, so callbacks that add timers are safe.
+  // Fire due timers earliest first. Callbacks may add timers (appended, picked up by the next
+  // round if already due) or cancel any timer; indices stay valid because nothing is erased
+  // until the end.
   for (;;) {
-    size_t best = std::numeric_limits<size_t>::max();
-    for (size_t i = 0; i < timers_.size(); ++i) {
-      const Timer& t = timers_[i];
-      if (t.dead || t.due > now) continue;
-      if (best == std::numeric_limits<size_t>::max() || t.due < timers_[best].due ||
-          (t.due == timers_[best].due && t.id < timers_[best].id))
-        best = i;
+    due_.clear();
+    for (size_t i = 0; i < timers_.size(); ++i)
+      if (!timers_[i].dead && timers_[i].due <= now) due_.push_back(i);
+    if (due_.empty()) break;
+    std::sort(due_.begin(), due_.end(), [this](size_t a, size_t b) {
+      const Timer &x = timers_[a], &y = timers_[b];
+      return x.due != y.due ? x.due < y.due : x.id < y.id;
+    });
+    for (size_t i : due_) {
+      Timer& t = timers_[i];
+      if (t.dead) continue;  // cancelled by an earlier callback of this round
+      std::shared_ptr<std::function<void()>> fn;
+      if (t.remaining == 1) {
+        t.dead = true;
+        fn = std::move(t.fn);
+      } else {
+        if (t.remaining > 1) --t.remaining;
+        // a repeating timer with delay 0 would spin forever within one update
+        t.due += std::max(t.delay, 1.0);
+        fn = t.fn;
+      }
+      if (fn && *fn) (*fn)();  // may push_back: `t` is not used after this
     }
-    if (best == std::numeric_limits<size_t>::max()) break;
-    Timer& t = timers_[best];
-    std::shared_ptr<std::function<void()>> fn;
-    if (t.remaining == 1) {
-      t.dead = true;
-      fn = std::move(t.fn);
-    } else {
-      if (t.remaining > 1) --t.remaining;
-      // a repeating timer with delay 0 would spin forever within one update
-      t.due += std::max(t.delay, 1.0);
-      fn = t.fn;
-    }
-    if (fn && *fn) (*fn)();  // may push_back: `t` is not used after this
   }
   timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](const Timer& t) { return t.dead; }), timers_.end());
 }

@@ -12,7 +12,7 @@ using TimerId = std::uint64_t;
 
 class TimerManager {
 public:
-  TimerManager() { timers_.reserve(64); }
+  TimerManager() { timers_.reserve(64); due_.reserve(64); }
 
   /// Calls fn after delay ms (clock time now + delay), `iterations` times (0 = forever),
   /// each `delay` ms apart. Returns the timer's id.
@@ -34,6 +34,7 @@ private:
     std::shared_ptr<std::function<void()>> fn;  // shared so firing never copies the callable
   };
   std::vector<Timer> timers_;
+  std::vector<size_t> due_;  // reused each update
   TimerId nextId_ = 1;
 };
 
