@@ -258,15 +258,17 @@ TEST_F(MixerTest, AnyChannelSkipsTheReservedOnes) {
   EXPECT_EQ(mixer.reserveChannels(-2), 0);
 }
 
-TEST_F(MixerTest, PlayingOnABusyChannelEndsThePlayThere) {
-  auto first = ones(1000), second = Sound::fromPcm(constant(1000, 0.5f));
+TEST_F(MixerTest, ABusyChannelIsNotInterrupted) {
+  auto first = ones(100), second = Sound::fromPcm(constant(1000, 0.5f));
   mixer.play(first, record(PlayOptions().setChannel(2)));
-  EXPECT_EQ(mixer.play(second, record(PlayOptions().setChannel(2))), 2);
-  EXPECT_FLOAT_EQ(pull(mixer, 1)[0], 0.5f);
+  EXPECT_EQ(mixer.play(second, record(PlayOptions().setChannel(2))), 0);
+  EXPECT_FLOAT_EQ(pull(mixer, 100)[0], 1.0f);
   mixer.dispatchCompletions();
-  ASSERT_EQ(done.size(), 1u);
+  ASSERT_EQ(done.size(), 1u);  // the refused play never completes
   EXPECT_EQ(done[0].sound, first);
-  EXPECT_FALSE(done[0].completed);
+  EXPECT_TRUE(done[0].completed);
+  EXPECT_EQ(mixer.play(second, PlayOptions().setChannel(2)), 2);  // free again
+  EXPECT_TRUE(rc.lines.empty());
 }
 
 TEST_F(MixerTest, StopEndsEveryChannelAsNotCompleted) {

@@ -171,7 +171,8 @@ TEST_F(SoundFiles, AStreamPlaysOnOneChannelAtATimeAndRestartsFromItsStart) {
   EXPECT_EQ(mixer.play(stream, PlayOptions().setChannel(2)), 0);
   ASSERT_EQ(rc.lines.size(), 1u);
   EXPECT_EQ(rc.lines[0], "audio: " + dir->file("tone.ogg") + " is already playing on channel 1");
-  // Played again on its own channel it starts over.
+  // Stopped and played again it starts over.
+  mixer.stop(1);
   ASSERT_EQ(mixer.play(stream, PlayOptions().setChannel(1)), 1);
   auto out = pull(mixer, 100);
   EXPECT_TRUE(std::equal(out.begin(), out.end(), whole->samples().begin()));
