@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
   ho.fps = cl.fps;
   engine::SdlHost host(rt, ho);
   if (!host.open()) return 1;
+  // A virtual clock runs faster than real time: sound then follows the clock on the null device.
+  rt.openAudio(!cl.virtualClock);
   if (!cl.script.empty()) {
     host.script = std::make_unique<engine::Script>();
     if (!host.script->load(cl.script, error)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "engine/audio/null_audio_device.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
 
@@ -22,12 +23,20 @@ Runtime::Runtime(Clock& clock, SystemServices services)
   statusBar_->isVisible = false;
   stage.root()->insert(statusBar_);
   fonts.setFallback("fonts/fallback.ttf");
+  audioDevice_ = std::make_unique<audio::NullAudioDevice>(mixer);
   setScreenPixels(static_cast<int>(kContentW), static_cast<int>(kContentH));
 }
 
 Runtime::~Runtime() {
   tweens.cancelAll();
   timers.cancelAll();
+  audioDevice_.reset();  // the device pulls from the mixer: it goes first
+}
+
+void Runtime::openAudio(bool realDevice) {
+  if (!realDevice) return;
+  audioDevice_.reset();
+  audioDevice_ = audio::openAudioDevice(mixer, console);
 }
 
 void Runtime::setScreenPixels(int w, int h) {
@@ -86,6 +95,8 @@ void Runtime::step() {
     errors.guard("enterFrame", fn);
   }
   stage.advanceSprites(dt, kFrameMs);
+  audioDevice_->advance(dt);
+  errors.guard("audio completion", [&] { mixer.dispatchCompletions(); });
   if (onPlatformFrame) errors.guard("platform frame", onPlatformFrame);
   if (statusBar_->isVisible) layoutStatusBar();
 }

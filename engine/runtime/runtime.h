@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/audio_device.h"
+#include "engine/audio/mixer.h"
 #include "engine/display/font_library.h"
 #include "engine/display/group.h"
 #include "engine/display/resources.h"
@@ -40,6 +42,14 @@ public:
   TweenManager tweens;
   TimerManager timers;
   InputRouter input{stage, errors};
+  /// Audio: 32 channels at 44100 Hz. Until openAudio() picks a device the null device runs,
+  /// so the mixer's time follows the clock and completions arrive.
+  audio::Mixer mixer{console, 32, 44100};
+
+  /// Opens SDL's audio device (real time), or keeps the null device when `realDevice` is
+  /// false or no device opens.
+  void openAudio(bool realDevice);
+  const char* audioDeviceName() const { return audioDevice_ ? audioDevice_->name() : "none"; }
 
   Clock& clock() { return clock_; }
   double now() const { return clock_.now(); }
@@ -76,6 +86,7 @@ public:
 
 private:
   void layoutStatusBar();
+  std::unique_ptr<audio::AudioDevice> audioDevice_;
   Clock& clock_;
   std::shared_ptr<Group> content_;
   std::shared_ptr<Group> statusBar_;
