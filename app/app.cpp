@@ -15,6 +15,7 @@ App::App(engine::Runtime& runtime, LaunchSettings settings) : rt(runtime), setti
 }
 
 App::~App() {
+  audio.reset();
   if (enterFrameId_) rt.removeEnterFrame(enterFrameId_);
   if (backKeyListener_) rt.input.removeKeyListener(backKeyListener_);
   for (auto* g : {&splash, &GrpScene, &GrpMenu, &GrpWindows})
@@ -126,6 +127,17 @@ void App::start() {
   GrpScene->onTouch = [this](const engine::TouchEvent& e) { return onSceneTouch(e); };
   if (platform == "Android")
     backKeyListener_ = rt.input.addKeyListener([this](const engine::KeyEvent& e) { return onBackKey(e); });
+  // 20. sound effects, master volume, the six channels the app picks itself
+  audio = std::make_unique<shell::SoundSystem>(rt, Options, [this](int a, int b) { return random(a, b); });
+  audio->setSoundList({"PRESS|press", "WINCLOSE|window_close", "NOTIFY|notify", "TYPE|type", "ASTEROID|asteroid",
+                       "IMPACT|impact", "PLANETIN|planet_in", "PLANETOUT|planet_out"});
+  soundList = audio->soundList;
+  audio->loadSounds();
+  rt.mixer.setMasterVolume(static_cast<float>(Options.mainVolume()));
+  rt.mixer.reserveChannels(shell::SoundSystem::kReservedChannels);
+  // 21. music begins while the splash still shows
+  audio->nextBaseSound();
+  audio->nextHitSound();
   // 22. after the splash time the splash fades under the scene the director builds
   rt.after(splashDelay(), [this] {
     engine::TweenSpec fade;

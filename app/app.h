@@ -14,6 +14,7 @@
 #include "shell/log.h"
 #include "shell/options.h"
 #include "shell/options_store.h"
+#include "shell/sounds.h"
 #include "shell/texts.h"
 
 namespace scene { class Anim; }
@@ -77,6 +78,8 @@ public:
   std::unique_ptr<shell::Texts> Texts;
   std::unique_ptr<shell::OptionsStore> store;
   std::unique_ptr<shell::Log> logger;
+  /// Effects by key (`playSound`) and the two music schedules.
+  std::unique_ptr<shell::SoundSystem> audio;
   std::unique_ptr<scene::Anim> Anim;
 
   // --- handlers ---------------------------------------------------------------------------------
