@@ -22,7 +22,7 @@ Runtime::Runtime(Clock& clock, SystemServices services)
   statusBar_->name = "statusBar";
   statusBar_->isVisible = false;
   stage.root()->insert(statusBar_);
-  fonts.setFallback("fonts/fallback.ttf");
+  fonts.setFallback("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");  // until the program names its own
   audioDevice_ = std::make_unique<audio::NullAudioDevice>(mixer);
   setScreenPixels(static_cast<int>(kContentW), static_cast<int>(kContentH));
 }
