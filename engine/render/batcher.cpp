@@ -1,0 +1,217 @@
+#include "engine/render/batcher.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace engine {
+
+namespace {
+
+void applyBlend(BlendMode m) {
+  // Premultiplied colours throughout. Add and multiply leave the target's alpha alone, so a
+  // snapshot's texture keeps them additive / multiplicative when it is composited later.
+  switch (m) {
+    case BlendMode::Normal:
+      glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Add:
+      glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+      break;
+    case BlendMode::Multiply:  // dst × (src·a + 1 − a)
+      glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+      break;
+    case BlendMode::Screen:  // 1 − (1 − src)(1 − dst)
+      glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+  }
+}
+
+void setAttribs() {
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  auto at = [](size_t off) { return reinterpret_cast<const void*>(off); };
+  glEnableVertexAttribArray(kAttrPos);
+  glVertexAttribPointer(kAttrPos, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, x)));
+  glEnableVertexAttribArray(kAttrUvq);
+  glVertexAttribPointer(kAttrUvq, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, u)));
+  glEnableVertexAttribArray(kAttrColor);
+  glVertexAttribPointer(kAttrColor, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, r)));
+  glEnableVertexAttribArray(kAttrColor2);
+  glVertexAttribPointer(kAttrColor2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, r2)));
+  glEnableVertexAttribArray(kAttrGrad);
+  glVertexAttribPointer(kAttrGrad, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, gx)));
+  glEnableVertexAttribArray(kAttrUvClamp);
+  glVertexAttribPointer(kAttrUvClamp, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, uMin)));
+}
+
+}  // namespace
+
+Batcher::~Batcher() { release(); }
+
+bool Batcher::init() {
+  release();
+  glGenBuffers(1, &vbo_);
+  if (epoxy_gl_version() >= 30) glGenVertexArrays(1, &vao_);
+  return vbo_ != 0;
+}
+
+void Batcher::release() {
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+  vbo_ = vao_ = 0;
+}
+
+void Batcher::begin(int w, int h, Color clear) {
+  verts_.clear();
+  cmds_.clear();
+  masks_.clear();
+  masks_.push_back(MaskState{});
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &defaultFbo_);  // SDL's surface need not be 0
+  Command c;
+  c.type = Command::Type::Push;
+  c.tex = static_cast<GLuint>(defaultFbo_);
+  c.w = w;
+  c.h = h;
+  c.clear = clear;
+  cmds_.push_back(c);
+}
+
+int Batcher::addMaskState(const MaskState& m) {
+  masks_.push_back(m);
+  return static_cast<int>(masks_.size()) - 1;
+}
+
+void Batcher::pushTarget(GLuint fbo, int w, int h, Color clear) {
+  Command c;
+  c.type = Command::Type::Push;
+  c.tex = fbo;
+  c.w = w;
+  c.h = h;
+  c.clear = clear;
+  cmds_.push_back(c);
+}
+
+void Batcher::popTarget() {
+  Command c;
+  c.type = Command::Type::Pop;
+  cmds_.push_back(c);
+}
+
+Vertex* Batcher::reserve(GLuint tex, BlendMode blend, int mask, const PixelRect& clip, int n) {
+  const int first = static_cast<int>(verts_.size());
+  Command* last = cmds_.empty() ? nullptr : &cmds_.back();
+  if (last && last->type == Command::Type::Draw && last->tex == tex && last->blend == blend && last->mask == mask &&
+      last->clip == clip) {
+    last->count += n;
+  } else {
+    Command c;
+    c.tex = tex;
+    c.blend = blend;
+    c.mask = mask;
+    c.clip = clip;
+    c.first = first;
+    c.count = n;
+    cmds_.push_back(c);
+  }
+  verts_.resize(verts_.size() + static_cast<size_t>(n));
+  return verts_.data() + first;
+}
+
+void Batcher::bindTarget(const Target& t) {
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glViewport(0, 0, t.w, t.h);
+}
+
+int Batcher::flush(const ShaderPrograms& programs) {
+  if (vao_) glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  // A fresh store each frame: the driver may still read last frame's vertices.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)),
+               verts_.empty() ? nullptr : verts_.data(), GL_STREAM_DRAW);
+  setAttribs();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);  // mirrored objects turn their triangles round
+  glEnable(GL_BLEND);
+  glEnable(GL_SCISSOR_TEST);
+
+  targets_.clear();
+  int draws = 0;
+  const Program* prog = nullptr;
+  unsigned targetSerial = 0;
+  unsigned progSerial[kMaxMasks + 1] = {~0u, ~0u, ~0u, ~0u};  // target each program's projection is for
+  int progMaskState[kMaxMasks + 1] = {-1, -1, -1, -1};  // mask state whose uniforms each program holds
+  GLuint boundTex[kMaxMasks + 1] = {0, 0, 0, 0};
+  int blend = -1;
+  PixelRect scissor{-1, -1, -1, -1};
+
+  for (const Command& c : cmds_) {
+    if (c.type == Command::Type::Push || c.type == Command::Type::Pop) {
+      if (c.type == Command::Type::Push) targets_.push_back({c.tex, c.w, c.h});
+      else if (!targets_.empty()) targets_.pop_back();
+      if (targets_.empty()) break;
+      bindTarget(targets_.back());
+      ++targetSerial;
+      scissor = {-1, -1, -1, -1};
+      if (c.type == Command::Type::Push) {
+        glDisable(GL_SCISSOR_TEST);
+        const Color k = c.clear;
+        glClearColor(k.r * k.a, k.g * k.a, k.b * k.a, k.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+      }
+      continue;
+    }
+    if (c.count <= 0 || targets_.empty()) continue;
+    const MaskState& ms = masks_[static_cast<size_t>(c.mask)];
+    const Program& p = programs.forMasks(ms.count);
+    if (&p != prog) {
+      glUseProgram(p.id);
+      prog = &p;
+    }
+    const Target& t = targets_.back();
+    if (progSerial[ms.count] != targetSerial) {
+      glUniform4f(p.proj, 2.0f / static_cast<float>(t.w), -2.0f / static_cast<float>(t.h), -1.0f, 1.0f);
+      progSerial[ms.count] = targetSerial;
+    }
+    if (progMaskState[ms.count] != c.mask) {
+      for (int i = 0; i < ms.count; ++i) {
+        const MaskState::Slot& s = ms.slots[i];
+        glUniform3fv(p.maskU[i], 1, s.u);
+        glUniform3fv(p.maskV[i], 1, s.v);
+        glUniform2f(p.maskClamp[i], s.clampX, s.clampY);
+      }
+      progMaskState[ms.count] = c.mask;
+    }
+    for (int i = 0; i < ms.count; ++i) {
+      const GLuint mt = ms.slots[i].tex;
+      if (boundTex[1 + i] != mt) {
+        glActiveTexture(GL_TEXTURE1 + static_cast<GLenum>(i));
+        glBindTexture(GL_TEXTURE_2D, mt);
+        boundTex[1 + i] = mt;
+      }
+    }
+    if (boundTex[0] != c.tex) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, c.tex);
+      boundTex[0] = c.tex;
+    }
+    if (blend != static_cast<int>(c.blend)) {
+      applyBlend(c.blend);
+      blend = static_cast<int>(c.blend);
+    }
+    if (!(scissor == c.clip)) {
+      // Pixels y down → GL's bottom-left origin; the projection flips every target alike.
+      const int x0 = static_cast<int>(std::floor(c.clip.x0)), x1 = static_cast<int>(std::ceil(c.clip.x1));
+      const int y0 = static_cast<int>(std::floor(c.clip.y0)), y1 = static_cast<int>(std::ceil(c.clip.y1));
+      glScissor(x0, t.h - y1, x1 - x0, y1 - y0);
+      scissor = c.clip;
+    }
+    glDrawArrays(GL_TRIANGLES, c.first, c.count);
+    ++draws;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(defaultFbo_));
+  return draws;
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// Collects a frame's triangles and state changes, then uploads the vertices once and replays
+// the commands. Consecutive triangles with the same texture, blend mode, masks and clip
+// rectangle share one draw call. Render-target switches (snapshot passes) are commands too,
+// so a snapshot's content is drawn before the quad that shows it. Buffers keep their
+// capacity between frames: the steady state does not allocate.
+#include <epoxy/gl.h>
+
+#include <vector>
+
+#include "engine/display/types.h"
+#include "engine/render/geometry.h"
+#include "engine/render/shader_programs.h"
+
+namespace engine {
+
+struct Vertex {
+  float x, y;          // target pixels, y down
+  float u, v, q;       // projective texture coordinate (q = 1 for affine quads)
+  float r, g, b, a;    // premultiplied colour
+  float r2, g2, b2, a2;  // premultiplied rim colour of a radial gradient
+  float gx, gy, gInner, gOuter;  // radial gradient position and radii; gOuter 0 = no gradient
+  float uMin, vMin, uMax, vMax;  // texture coordinates are held inside this box (sheet frames)
+};
+
+/// Texture coordinate box that holds nothing back.
+constexpr float kNoUvClamp = 1e9f;
+
+/// Masks active for a draw: texture and target-pixel → mask-uv rows per mask.
+struct MaskState {
+  struct Slot {
+    GLuint tex = 0;
+    float u[3] = {0, 0, 0}, v[3] = {0, 0, 0};
+    float clampX = 1, clampY = 1;
+  };
+  int count = 0;
+  Slot slots[kMaxMasks];
+};
+
+class Batcher {
+public:
+  Batcher() = default;
+  ~Batcher();
+  Batcher(const Batcher&) = delete;
+  Batcher& operator=(const Batcher&) = delete;
+
+  /// Creates the vertex buffer (and array object where the API has them).
+  bool init();
+  void release();
+
+  /// Starts a frame on the default framebuffer of w × h pixels, cleared to `clear`.
+  void begin(int w, int h, Color clear);
+  /// Registers a mask state for this frame; index 0 is "no masks".
+  int addMaskState(const MaskState& m);
+  const MaskState& maskState(int i) const { return masks_[static_cast<size_t>(i)]; }
+  /// Draws into a framebuffer object until the matching popTarget(); cleared to `clear`.
+  void pushTarget(GLuint fbo, int w, int h, Color clear);
+  void popTarget();
+  /// Room for n vertices (a multiple of 3) drawn with this state; fill them right away.
+  Vertex* reserve(GLuint tex, BlendMode blend, int maskState, const PixelRect& clip, int n);
+  /// Uploads and draws everything recorded since begin(). Returns the number of draw calls.
+  int flush(const ShaderPrograms& programs);
+
+private:
+  struct Command {
+    enum class Type { Draw, Push, Pop } type = Type::Draw;
+    GLuint tex = 0;  // Draw: texture; Push: framebuffer
+    BlendMode blend = BlendMode::Normal;
+    int mask = 0;
+    PixelRect clip;
+    int first = 0, count = 0;  // Draw: vertices; Push: target size
+    int w = 0, h = 0;
+    Color clear;
+  };
+  struct Target { GLuint fbo; int w, h; };
+  void bindTarget(const Target& t);
+
+  std::vector<Vertex> verts_;
+  std::vector<Command> cmds_;
+  std::vector<MaskState> masks_;
+  std::vector<Target> targets_;
+  GLuint vbo_ = 0, vao_ = 0;
+  GLint defaultFbo_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "engine/render/gl_window.h"
+
+#include <SDL.h>
+
+#include "engine/system/console.h"
+
+namespace engine {
+
+const char* glApiName(GlApi api) {
+  switch (api) {
+    case GlApi::None: return "none";
+    case GlApi::Gl33Core: return "GL 3.3 core";
+    case GlApi::Gles3: return "GLES 3";
+    case GlApi::Gles2: return "GLES 2";
+  }
+  return "?";
+}
+
+GlWindow::GlWindow(Console& console) : console_(console) {}
+
+GlWindow::~GlWindow() { close(); }
+
+bool GlWindow::tryContext(const GlWindowOptions& o, GlApi api) {
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  if (api == GlApi::Gl33Core) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  } else {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, api == GlApi::Gles3 ? 3 : 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  }
+  // The pixel format depends on the attributes, so each attempt gets a fresh window.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (headless_) {
+    flags |= SDL_WINDOW_HIDDEN;
+  } else {
+    flags |= SDL_WINDOW_SHOWN;
+    if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (!window_) return false;
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  api_ = api;
+  return true;
+}
+
+bool GlWindow::open(const GlWindowOptions& o) {
+  close();
+  if (o.width <= 0 || o.height <= 0) {
+    console_.print("GlWindow: invalid window size " + std::to_string(o.width) + "x" + std::to_string(o.height));
+    return false;
+  }
+  headless_ = o.headless;
+  if (headless_ && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    console_.print(std::string("GlWindow: cannot start SDL video: ") + SDL_GetError());
+    return false;
+  }
+  videoInit_ = true;
+  for (GlApi api : {GlApi::Gl33Core, GlApi::Gles3, GlApi::Gles2}) {
+    if (tryContext(o, api)) break;
+  }
+  if (!context_) {
+    console_.print(std::string("GlWindow: no OpenGL context (GL 3.3 core, GLES 3, GLES 2 all failed): ") +
+                   SDL_GetError());
+    close();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  // Headless frames run as fast as the machine allows; a real window follows the display.
+  if (headless_ || !o.vsync) SDL_GL_SetSwapInterval(0);
+  else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  return true;
+}
+
+void GlWindow::close() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  api_ = GlApi::None;
+  if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  videoInit_ = false;
+}
+
+GlWindow::Size GlWindow::drawableSize() const {
+  Size s;
+  if (window_) SDL_GL_GetDrawableSize(window_, &s.w, &s.h);
+  return s;
+}
+
+GlWindow::Size GlWindow::windowSize() const {
+  Size s;
+  if (window_) SDL_GetWindowSize(window_, &s.w, &s.h);
+  return s;
+}
+
+void GlWindow::swap() {
+  if (window_) SDL_GL_SwapWindow(window_);
+}
+
+bool GlWindow::makeCurrent() {
+  return window_ && context_ && SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,324 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/display/font_library.h"
+#include "engine/display/image.h"
+#include "engine/display/shapes.h"
+#include "engine/display/snapshot.h"
+#include "engine/display/text.h"
+
+namespace engine {
+
+namespace {
+
+/// Premultiplied colour of `c` under an opacity and a tint.
+void premul(const Color& c, float alpha, const Color& tint, float out[4]) {
+  const float a = c.a * tint.a * alpha;
+  out[0] = c.r * tint.r * a;
+  out[1] = c.g * tint.g * a;
+  out[2] = c.b * tint.b * a;
+  out[3] = a;
+}
+
+Color mul(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
+
+void corners(const Affine& m, const Bounds& b, Point px[4]) {
+  px[0] = m.apply(b.xMin, b.yMin);
+  px[1] = m.apply(b.xMax, b.yMin);
+  px[2] = m.apply(b.xMax, b.yMax);
+  px[3] = m.apply(b.xMin, b.yMax);
+}
+
+}  // namespace
+
+Renderer::Renderer(Resources& res, FontLibrary& fonts) : res_(res), fonts_(fonts), textures_(res) {}
+
+Renderer::~Renderer() {
+  targets_.release();
+  textures_.release();
+  batcher_.release();
+  programs_.release();
+}
+
+void Renderer::logOnce(bool& flag, const std::string& line) {
+  if (flag) return;
+  flag = true;
+  res_.console().print(line);
+}
+
+bool Renderer::init() {
+  ready_ = false;
+  if (!SDL_GL_GetCurrentContext()) {
+    res_.console().print("renderer: init() needs a current OpenGL context");
+    return false;
+  }
+  if (!programs_.init(res_.console())) return false;
+  if (!textures_.init() || !batcher_.init()) {
+    res_.console().print("renderer: cannot create textures or buffers");
+    return false;
+  }
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture_);
+  ready_ = true;
+  return true;
+}
+
+void Renderer::render(const Stage& stage, const View& view) {
+  const auto start = std::chrono::steady_clock::now();
+  stats_ = RenderStats{};
+  if (!ready_) {
+    logOnce(warnedNotReady_, "renderer: render() before a successful init(); nothing drawn");
+    return;
+  }
+  if (view.width <= 0 || view.height <= 0 || !(view.scale > 0)) {
+    logOnce(warnedView_, "renderer: empty view " + std::to_string(view.width) + "x" + std::to_string(view.height) +
+                             "; nothing drawn");
+    return;
+  }
+  if (std::fabs(fonts_.rasterScale() - view.scale) > 0.01f * view.scale) {
+    logOnce(warnedRaster_, "renderer: text is rasterised at " + std::to_string(fonts_.rasterScale()) +
+                        " pixels per unit but drawn at " + std::to_string(view.scale) + "; it will look soft");
+  }
+  ++frame_;
+  viewScale_ = view.scale;
+  batcher_.begin(view.width, view.height, view.clear);
+  State s;
+  s.m = {view.scale, 0, 0, view.scale, view.offsetX, view.offsetY};
+  s.clip = {0, 0, static_cast<float>(view.width), static_cast<float>(view.height)};
+  walk(*stage.root(), s);
+  stats_.drawCalls = batcher_.flush(programs_);
+  textures_.endFrame(frame_);
+  targets_.endFrame(frame_);
+  stats_.textureUploads = textures_.takeUploads();
+  lastW_ = view.width;
+  lastH_ = view.height;
+  stats_.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// --- the walk -----------------------------------------------------------------------------
+
+void Renderer::walk(DisplayObject& o, const State& parent) {
+  if (!o.isVisible) return;
+  const float a = std::clamp(o.alpha, 0.0f, 1.0f) * parent.alpha;
+  if (!(a > 0)) return;
+  State s = parent;
+  s.alpha = a;
+  s.tint = mul(parent.tint, o.tint);
+  if (!(s.tint.a > 0)) return;  // a transparent tint hides the subtree as surely as alpha 0
+  s.m = parent.m * o.localTransform();
+  if (o.blend != BlendMode::Normal) s.blend = o.blend;
+  if (o.mask && !pushMask(o, s)) return;  // the mask leaves nothing to draw
+  switch (o.kind()) {
+    case Kind::Group:
+      for (const auto& c : static_cast<Group&>(o).children()) walk(*c, s);
+      break;
+    case Kind::Snapshot: drawSnapshot(static_cast<Snapshot&>(o), s); break;
+    case Kind::Image:
+    case Kind::Sprite: drawImage(static_cast<const Image&>(o), s); break;
+    case Kind::Text: drawText(static_cast<const Text&>(o), s); break;
+    case Kind::Rect:
+    case Kind::RoundedRect:
+    case Kind::Circle:
+    case Kind::Line: drawShape(static_cast<const Shape&>(o), s); break;
+  }
+}
+
+bool Renderer::pushMask(DisplayObject& o, State& s) {
+  Mask& mk = *o.mask;
+  const Texture* t = textures_.mask(mk.path, mk.wrapX, mk.wrapY);
+  if (!t) return true;  // an unreadable mask (already reported) leaves the object unmasked
+  if (mk.width <= 0 || mk.height <= 0) {  // hit tests need the size too
+    mk.width = t->w;
+    mk.height = t->h;
+  }
+  const MaskState& outer = batcher_.maskState(s.mask);
+  if (outer.count >= kMaxMasks) {
+    logOnce(warnedMasks_, "renderer: more than " + std::to_string(kMaxMasks) + " nested masks; " + mk.path +
+                              " and deeper ones are ignored");
+    return true;
+  }
+  const float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
+  const float xs = std::fabs(mk.xScale) < 1e-6f ? 1e-6f : mk.xScale;
+  const float ys = std::fabs(mk.yScale) < 1e-6f ? 1e-6f : mk.yScale;
+  // Local units → mask uv: centred on the origin, moved by (x, y), scaled by the mask's scale.
+  const Affine toUv{1 / (xs * w), 0, 0, 1 / (ys * h), 0.5f - mk.x / (xs * w), 0.5f - mk.y / (ys * h)};
+  const Affine m = toUv * s.m.inverse();
+  MaskState ms = outer;
+  MaskState::Slot& slot = ms.slots[ms.count++];
+  slot.tex = t->id;
+  slot.u[0] = m.a; slot.u[1] = m.c; slot.u[2] = m.tx;
+  slot.v[0] = m.b; slot.v[1] = m.d; slot.v[2] = m.ty;
+  slot.clampX = mk.wrapX == WrapMode::Clamp ? 1.0f : 0.0f;
+  slot.clampY = mk.wrapY == WrapMode::Clamp ? 1.0f : 0.0f;
+  if (mk.wrapX == WrapMode::Clamp && mk.wrapY == WrapMode::Clamp) {
+    // Nothing outside a clamped mask's picture shows: narrow the clip to it.
+    const float hw = std::fabs(xs) * w * 0.5f, hh = std::fabs(ys) * h * 0.5f;
+    const Bounds px = s.m.map(Bounds{mk.x - hw, mk.y - hh, mk.x + hw, mk.y + hh});
+    s.clip = s.clip.intersect({px.xMin, px.yMin, px.xMax, px.yMax});
+    if (s.clip.empty()) return false;
+  }
+  s.mask = batcher_.addMaskState(ms);
+  return true;
+}
+
+bool Renderer::admit(const Point px[4], const State& s, int layers) {
+  Bounds b;
+  for (int i = 0; i < 4; ++i) b.add(px[i].x, px[i].y);
+  if (!s.clip.overlaps(b)) {
+    ++stats_.objectsCulled;
+    return false;
+  }
+  ++stats_.objectsDrawn;
+  stats_.coveredPixels += static_cast<double>(clippedArea(px, 4, s.clip)) * layers;
+  return true;
+}
+
+void Renderer::emitQuad(GLuint tex, const State& s, const Point px[4], const float uvq[4][3], const float c[4],
+                        const float* uvBox) {
+  static constexpr float kOpen[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
+  const float* b = uvBox ? uvBox : kOpen;
+  Vertex* v = batcher_.reserve(tex, s.blend, s.mask, s.clip, 6);
+  static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+  for (int i = 0; i < 6; ++i) {
+    const int k = kOrder[i];
+    v[i] = Vertex{px[k].x, px[k].y, uvq[k][0], uvq[k][1], uvq[k][2], c[0], c[1], c[2], c[3], 0, 0, 0, 0,
+                  0, 0, 0, 0, b[0], b[1], b[2], b[3]};
+  }
+}
+
+// --- leaves ----------------------------------------------------------------------------------
+
+void Renderer::drawImage(const Image& img, const State& s) {
+  if (!img.loaded()) return;  // reported when the object was made
+  const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY);
+  if (!t) return;
+  const Bounds lb = img.localBounds();
+  if (lb.empty()) return;
+  Point px[4];
+  corners(s.m, lb, px);
+  if (!admit(px, s)) return;
+  const float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
+  const float u0 = img.u0 / tw, u1 = img.u1 / tw, v0 = img.v0 / th, v1 = img.v1 / th;
+  const float uvq[4][3] = {{u0, v0, 1}, {u1, v0, 1}, {u1, v1, 1}, {u0, v1, 1}};
+  // A clamped axis keeps the filter within the shown texels (half a texel in from each side),
+  // so a sheet frame never shows a seam of its neighbour.
+  float box[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
+  auto hold = [](float a, float b, float size, float& lo, float& hi) {
+    lo = (std::min(a, b) + 0.5f) / size;
+    hi = (std::max(a, b) - 0.5f) / size;
+    if (lo > hi) lo = hi = (a + b) * 0.5f / size;
+  };
+  if (img.wrapX == WrapMode::Clamp) hold(img.u0, img.u1, tw, box[0], box[2]);
+  if (img.wrapY == WrapMode::Clamp) hold(img.v0, img.v1, th, box[1], box[3]);
+  float c[4];
+  premul({1, 1, 1, 1}, s.alpha, s.tint, c);
+  emitQuad(t->id, s, px, uvq, c, box);
+}
+
+void Renderer::drawText(const Text& t, const State& s) {
+  const Bounds lb = t.localBounds();
+  if (lb.empty() || lb.xMax - lb.xMin <= 0 || lb.yMax - lb.yMin <= 0) return;
+  Point px[4];
+  corners(s.m, lb, px);
+  if (!admit(px, s, t.embossed ? 3 : 1)) return;
+  const Texture* tex = textures_.text(t, frame_);
+  if (!tex) return;
+  const float uvq[4][3] = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  float c[4];
+  if (t.embossed) {  // light copy down-right, dark copy up-left, both under the face
+    const Color* copies[2] = {&t.highlight, &t.shadow};
+    const float offs[2] = {1, -1};
+    for (int k = 0; k < 2; ++k) {
+      const Affine shifted = s.m * Affine{1, 0, 0, 1, offs[k], offs[k]};
+      Point q[4];
+      corners(shifted, lb, q);
+      premul(*copies[k], s.alpha, s.tint, c);
+      emitQuad(tex->id, s, q, uvq, c);
+    }
+  }
+  premul(t.color, s.alpha, s.tint, c);
+  emitQuad(tex->id, s, px, uvq, c);
+}
+
+void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
+  if (!(snap.w > 0) || !(snap.h > 0)) return;
+  Point local[4], px[4];
+  snap.corners(local);
+  for (int i = 0; i < 4; ++i) px[i] = s.m.apply(local[i].x, local[i].y);
+  // corners() runs TL, BL, BR, TR; admit() only needs the outline.
+  if (!admit(px, s)) return;
+  const int pw = std::clamp(static_cast<int>(std::ceil(snap.w * viewScale_)), 1, static_cast<int>(maxTexture_));
+  const int ph = std::clamp(static_cast<int>(std::ceil(snap.h * viewScale_)), 1, static_cast<int>(maxTexture_));
+  const SnapshotTargets::Target* target = targets_.get(snap.id(), pw, ph, frame_);
+  if (!target) {
+    logOnce(warnedFbo_, "renderer: the driver refused a " + std::to_string(pw) + "x" + std::to_string(ph) +
+                            " snapshot framebuffer; snapshots are not drawn");
+    return;
+  }
+  // The content pass: the unmoved quad's local rectangle fills the texture.
+  ++stats_.snapshotPasses;
+  const float l = -snap.anchorX * snap.w, top = -snap.anchorY * snap.h;
+  const float sx = static_cast<float>(pw) / snap.w, sy = static_cast<float>(ph) / snap.h;
+  State inner;
+  inner.m = {sx, 0, 0, sy, -l * sx, -top * sy};
+  inner.clip = {0, 0, static_cast<float>(pw), static_cast<float>(ph)};
+  batcher_.pushTarget(target->fbo, pw, ph, snap.clearColor);
+  for (const auto& c : snap.children()) walk(*c, inner);
+  batcher_.popTarget();
+
+  // The quad, mapped projectively; the texture's rows are bottom-up.
+  float q[4];
+  projectiveWeights(px, q);
+  const float st[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  float uvq[4][3];
+  for (int i = 0; i < 4; ++i) {
+    uvq[i][0] = st[i][0] * q[i];
+    uvq[i][1] = (1 - st[i][1]) * q[i];
+    uvq[i][2] = q[i];
+  }
+  float c[4];
+  premul({1, 1, 1, 1}, s.alpha, s.tint, c);
+  emitQuad(target->tex, s, px, uvq, c);
+}
+
+// --- read-back ---------------------------------------------------------------------------------
+
+std::vector<unsigned char> Renderer::readPixels(int x, int y, int w, int h) const {
+  std::vector<unsigned char> out;
+  if (!ready_ || lastW_ <= 0) {
+    res_.console().print("renderer: readPixels() before a rendered frame");
+    return out;
+  }
+  if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > lastW_ || y + h > lastH_) {
+    res_.console().print("renderer: readPixels(" + std::to_string(x) + ", " + std::to_string(y) + ", " +
+                         std::to_string(w) + ", " + std::to_string(h) + ") leaves the " + std::to_string(lastW_) +
+                         "x" + std::to_string(lastH_) + " frame");
+    return out;
+  }
+  out.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  std::vector<unsigned char> rows(out.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, lastH_ - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  const size_t stride = static_cast<size_t>(w) * 4;
+  for (int r = 0; r < h; ++r)  // GL's rows run bottom-up
+    std::copy_n(rows.data() + static_cast<size_t>(h - 1 - r) * stride, stride, out.data() + static_cast<size_t>(r) * stride);
+  return out;
+}
+
+bool Renderer::capturePng(const std::string& path) const {
+  std::vector<unsigned char> px = readPixels(0, 0, lastW_, lastH_);
+  if (px.empty()) return false;
+  for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the screen itself is opaque
+  if (!stbi_write_png(path.c_str(), lastW_, lastH_, 4, px.data(), lastW_ * 4)) {
+    res_.console().print("renderer: cannot write screenshot " + path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine

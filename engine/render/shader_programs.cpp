@@ -1,0 +1,206 @@
+#include "engine/render/shader_programs.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/system/console.h"
+
+namespace engine {
+
+namespace {
+
+// Keywords differ between GLSL 1.00 and 3.x; the sources use these names.
+const char* kCompat = R"(
+#if __VERSION__ >= 130
+#define VIN in
+#define VOUT out
+#define FIN in
+#define TEX texture
+#else
+#define VIN attribute
+#define VOUT varying
+#define FIN varying
+#define TEX texture2D
+#endif
+)";
+
+const char* kVertex = R"(
+VIN vec2 a_pos;
+VIN vec3 a_uvq;
+VIN vec4 a_color;
+VIN vec4 a_color2;
+VIN vec4 a_grad;
+VIN vec4 a_uvClamp;
+uniform vec4 u_proj;
+VOUT vec3 v_uvq;
+VOUT vec4 v_color;
+VOUT vec4 v_color2;
+VOUT vec4 v_grad;
+VOUT vec4 v_uvClamp;
+#if MASKS > 0
+uniform vec3 u_maskU[MASKS];
+uniform vec3 u_maskV[MASKS];
+VOUT vec2 v_mask[MASKS];
+#endif
+void main() {
+  gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+  v_uvq = a_uvq;
+  v_color = a_color;
+  v_color2 = a_color2;
+  v_grad = a_grad;
+  v_uvClamp = a_uvClamp;
+#if MASKS > 0
+  vec3 p = vec3(a_pos, 1.0);
+  for (int i = 0; i < MASKS; ++i) v_mask[i] = vec2(dot(u_maskU[i], p), dot(u_maskV[i], p));
+#endif
+}
+)";
+
+const char* kFragment = R"(
+#if __VERSION__ >= 130
+out vec4 fragColor;
+#else
+#define fragColor gl_FragColor
+#endif
+uniform sampler2D u_tex;
+FIN vec3 v_uvq;
+FIN vec4 v_color;
+FIN vec4 v_color2;
+FIN vec4 v_grad;
+FIN vec4 v_uvClamp;
+#if MASKS > 0
+uniform sampler2D u_mask0;
+uniform vec2 u_maskClamp[MASKS];
+FIN vec2 v_mask[MASKS];
+#endif
+#if MASKS > 1
+uniform sampler2D u_mask1;
+#endif
+#if MASKS > 2
+uniform sampler2D u_mask2;
+#endif
+// A clamped mask axis hides everything beyond the mask picture; repeat and mirror tile it.
+float maskValue(sampler2D s, vec2 uv, vec2 clampAxes) {
+  vec2 outside = vec2(greaterThan(uv, vec2(1.0))) + vec2(lessThan(uv, vec2(0.0)));
+  float inside = 1.0 - max(outside.x * clampAxes.x, outside.y * clampAxes.y);
+  return TEX(s, uv).a * inside;
+}
+void main() {
+  vec4 c = v_color;
+  if (v_grad.w > 0.0) {
+    float t = clamp((length(v_grad.xy) - v_grad.z) / max(v_grad.w - v_grad.z, 1e-5), 0.0, 1.0);
+    c = mix(v_color, v_color2, t);
+  }
+  // Sheet frames stay inside their texels, so the filter takes nothing from a neighbour.
+  vec2 uv = clamp(v_uvq.xy / v_uvq.z, v_uvClamp.xy, v_uvClamp.zw);
+  vec4 o = TEX(u_tex, uv) * c;
+#if MASKS > 0
+  o *= maskValue(u_mask0, v_mask[0], u_maskClamp[0]);
+#endif
+#if MASKS > 1
+  o *= maskValue(u_mask1, v_mask[1], u_maskClamp[1]);
+#endif
+#if MASKS > 2
+  o *= maskValue(u_mask2, v_mask[2], u_maskClamp[2]);
+#endif
+  fragColor = o;
+}
+)";
+
+std::string header() {
+  if (!epoxy_is_desktop_gl()) {
+    const char* v = epoxy_gl_version() >= 30 ? "#version 300 es\n" : "#version 100\n";
+    return std::string(v) + "precision highp float;\n";
+  }
+  return "#version 330 core\n";
+}
+
+GLuint compile(Console& console, GLenum type, const std::string& src) {
+  GLuint s = glCreateShader(type);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {0};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    console.print(std::string("renderer: shader does not compile: ") + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+}  // namespace
+
+ShaderPrograms::~ShaderPrograms() { release(); }
+
+void ShaderPrograms::release() {
+  for (Program& p : programs_) {
+    if (p.id) glDeleteProgram(p.id);
+    p = Program{};
+  }
+}
+
+bool ShaderPrograms::init(Console& console) {
+  release();
+  const std::string head = header();
+  for (int n = 0; n <= kMaxMasks; ++n) {
+    std::string defs = head;
+    defs += kCompat;
+    defs += "#define MASKS ";
+    defs += static_cast<char>('0' + n);
+    defs += '\n';
+    GLuint vs = compile(console, GL_VERTEX_SHADER, defs + kVertex);
+    GLuint fs = compile(console, GL_FRAGMENT_SHADER, defs + kFragment);
+    if (!vs || !fs) {
+      if (vs) glDeleteShader(vs);
+      if (fs) glDeleteShader(fs);
+      release();
+      return false;
+    }
+    Program& p = programs_[n];
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glBindAttribLocation(p.id, kAttrPos, "a_pos");
+    glBindAttribLocation(p.id, kAttrUvq, "a_uvq");
+    glBindAttribLocation(p.id, kAttrColor, "a_color");
+    glBindAttribLocation(p.id, kAttrColor2, "a_color2");
+    glBindAttribLocation(p.id, kAttrGrad, "a_grad");
+    glBindAttribLocation(p.id, kAttrUvClamp, "a_uvClamp");
+    glLinkProgram(p.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {0};
+      glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+      console.print(std::string("renderer: shader program does not link: ") + log);
+      release();
+      return false;
+    }
+    p.proj = glGetUniformLocation(p.id, "u_proj");
+    p.tex = glGetUniformLocation(p.id, "u_tex");
+    glUseProgram(p.id);
+    glUniform1i(p.tex, 0);
+    for (int i = 0; i < n; ++i) {
+      char name[32];
+      auto loc = [&](const char* fmt) {
+        std::snprintf(name, sizeof name, fmt, i);
+        return glGetUniformLocation(p.id, name);
+      };
+      p.maskTex[i] = loc("u_mask%d");
+      p.maskU[i] = loc("u_maskU[%d]");
+      p.maskV[i] = loc("u_maskV[%d]");
+      p.maskClamp[i] = loc("u_maskClamp[%d]");
+      glUniform1i(p.maskTex[i], 1 + i);  // unit 0 is the object's own texture
+    }
+  }
+  glUseProgram(0);
+  return true;
+}
+
+}  // namespace engine

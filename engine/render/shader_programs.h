@@ -1,0 +1,43 @@
+#pragma once
+// The renderer's shader programs: one per number of active masks (0..kMaxMasks), all sharing
+// one vertex layout. Written once for GLSL 3.30, GLSL ES 3.00 and GLSL ES 1.00.
+#include <epoxy/gl.h>
+
+namespace engine {
+
+class Console;
+
+/// Nested masks one draw can honour (e.g. a masked disc inside a masked group, and one more).
+constexpr int kMaxMasks = 3;
+
+/// Vertex attribute locations, bound before linking.
+enum VertexAttrib : GLuint { kAttrPos = 0, kAttrUvq = 1, kAttrColor = 2, kAttrColor2 = 3, kAttrGrad = 4, kAttrUvClamp = 5 };
+
+struct Program {
+  GLuint id = 0;
+  GLint proj = -1;  // vec4: ndc = pos * proj.xy + proj.zw
+  GLint tex = -1;
+  GLint maskTex[kMaxMasks] = {-1, -1, -1};
+  GLint maskU[kMaxMasks] = {-1, -1, -1};  // vec3 rows: mask uv = (dot(U, p1), dot(V, p1))
+  GLint maskV[kMaxMasks] = {-1, -1, -1};
+  GLint maskClamp[kMaxMasks] = {-1, -1, -1};  // vec2: 1 where the axis is clamped (outside = 0)
+};
+
+class ShaderPrograms {
+public:
+  ShaderPrograms() = default;
+  ~ShaderPrograms();
+  ShaderPrograms(const ShaderPrograms&) = delete;
+  ShaderPrograms& operator=(const ShaderPrograms&) = delete;
+
+  /// Compiles every variant for the current context. False and one console line on failure.
+  bool init(Console& console);
+  void release();
+  /// Program for a number of masks, 0..kMaxMasks.
+  const Program& forMasks(int n) const { return programs_[n]; }
+
+private:
+  Program programs_[kMaxMasks + 1];
+};
+
+}  // namespace engine

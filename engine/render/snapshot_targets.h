@@ -1,0 +1,35 @@
+#pragma once
+// Framebuffer objects that snapshots render into, one per snapshot, kept while it is drawn.
+#include <epoxy/gl.h>
+
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class SnapshotTargets {
+public:
+  struct Target {
+    GLuint fbo = 0, tex = 0;
+    int w = 0, h = 0;
+    unsigned lastFrame = 0;
+  };
+  SnapshotTargets() = default;
+  ~SnapshotTargets();
+  SnapshotTargets(const SnapshotTargets&) = delete;
+  SnapshotTargets& operator=(const SnapshotTargets&) = delete;
+
+  /// The target of a snapshot (by object id) with this pixel size, made or resized as needed.
+  /// nullptr when the driver refuses the framebuffer.
+  const Target* get(unsigned long long id, int w, int h, unsigned frame);
+  /// Frees targets whose snapshots were not drawn for a while.
+  void endFrame(unsigned frame);
+  void release();
+  int count() const { return static_cast<int>(targets_.size()); }
+
+private:
+  std::unordered_map<unsigned long long, Target> targets_;
+  std::vector<unsigned long long> evict_;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// GPU textures by resource path and wrap mode: pictures (premultiplied on upload), masks
+// (one coverage value per texel), text bitmaps (per Text object, re-uploaded when the text
+// changes) and a 1×1 white texture for shapes. A picture that cannot be read is reported
+// once (Resources::reportMissing) and answers nullptr from then on.
+#include <epoxy/gl.h>
+
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/display/types.h"
+
+namespace engine {
+
+class Resources;
+class Text;
+
+struct Texture {
+  GLuint id = 0;
+  int w = 0, h = 0;  ///< pixel size
+};
+
+class TextureCache {
+public:
+  explicit TextureCache(Resources& res) : res_(res) {}
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  /// Creates the white texture; needs a current context.
+  bool init();
+  void release();
+
+  /// A picture with the given wrapping, or nullptr when it cannot be read.
+  const Texture* image(const std::string& path, WrapMode wx, WrapMode wy);
+  /// A mask: the picture's alpha, or its luminance when it has no alpha channel.
+  const Texture* mask(const std::string& path, WrapMode wx, WrapMode wy);
+  const Texture& white() const { return white_; }
+  /// The texture of a Text object's bitmap, uploaded again whenever its generation changes.
+  const Texture* text(const Text& t, unsigned frame);
+  /// Drops text textures not used for a while (their objects are likely gone).
+  void endFrame(unsigned frame);
+
+  /// Textures created or re-uploaded since the last call.
+  int takeUploads() { const int n = uploads_; uploads_ = 0; return n; }
+
+private:
+  static constexpr int kVariants = 9;  // wrapX × wrapY
+  struct Slot {
+    Texture tex;
+    bool tried = false;  // a failed load is not retried every frame
+  };
+  struct Entry {
+    std::array<Slot, kVariants> image, mask;
+  };
+  struct TextTex {
+    Texture tex;
+    unsigned generation = 0;
+    unsigned lastFrame = 0;
+  };
+  const Texture* lookup(const std::string& path, WrapMode wx, WrapMode wy, bool asMask);
+  bool load(const std::string& path, WrapMode wx, WrapMode wy, bool asMask, Texture& out);
+  void upload(Texture& t, int w, int h, const unsigned char* rgba, WrapMode wx, WrapMode wy);
+
+  Resources& res_;
+  Texture white_;
+  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<unsigned long long, TextTex> texts_;
+  std::vector<unsigned char> scratch_;
+  std::vector<unsigned long long> evict_;
+  int uploads_ = 0;
+  GLint maxSize_ = 2048;
+};
+
+}  // namespace engine

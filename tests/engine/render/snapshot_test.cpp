@@ -1,0 +1,136 @@
+// Snapshots: content rendered into a texture of the snapshot's size, drawn as a quad with
+// movable corners and a perspective-correct mapping.
+#include <cmath>
+
+#include "engine/display/shapes.h"
+#include "engine/display/snapshot.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace engine::test {
+namespace {
+
+std::shared_ptr<RectShape> rect(float w, float h, Color c, float x = 0, float y = 0) {
+  auto r = RectShape::create(w, h);
+  r->fill = Paint::solid(c);
+  r->x = x;
+  r->y = y;
+  return r;
+}
+
+/// Unit square → quad (corners at (0,0), (1,0), (1,1), (0,1)), as a 3 × 3 matrix, and back.
+struct Homography {
+  double m[9];
+  static Homography squareTo(const Point q[4]) {
+    const double x0 = q[0].x, y0 = q[0].y, x1 = q[1].x, y1 = q[1].y, x2 = q[2].x, y2 = q[2].y, x3 = q[3].x,
+                 y3 = q[3].y;
+    const double sx = x0 - x1 + x2 - x3, sy = y0 - y1 + y2 - y3;
+    const double dx1 = x1 - x2, dx2 = x3 - x2, dy1 = y1 - y2, dy2 = y3 - y2;
+    const double den = dx1 * dy2 - dx2 * dy1;
+    const double g = (sx * dy2 - dx2 * sy) / den, h = (dx1 * sy - sx * dy1) / den;
+    return {{x1 - x0 + g * x1, x3 - x0 + h * x3, x0, y1 - y0 + g * y1, y3 - y0 + h * y3, y0, g, h, 1}};
+  }
+  Point apply(double u, double v) const {
+    const double w = m[6] * u + m[7] * v + m[8];
+    return {static_cast<float>((m[0] * u + m[1] * v + m[2]) / w), static_cast<float>((m[3] * u + m[4] * v + m[5]) / w)};
+  }
+  Homography inverse() const {
+    const double* a = m;
+    const double c00 = a[4] * a[8] - a[5] * a[7], c01 = a[2] * a[7] - a[1] * a[8], c02 = a[1] * a[5] - a[2] * a[4];
+    const double c10 = a[5] * a[6] - a[3] * a[8], c11 = a[0] * a[8] - a[2] * a[6], c12 = a[2] * a[3] - a[0] * a[5];
+    const double c20 = a[3] * a[7] - a[4] * a[6], c21 = a[1] * a[6] - a[0] * a[7], c22 = a[0] * a[4] - a[1] * a[3];
+    return {{c00, c01, c02, c10, c11, c12, c20, c21, c22}};  // the adjugate does: scale cancels
+  }
+};
+
+/// (u, v) of a point from the affine map of the triangle (a, b, c) that holds it.
+Point affineUv(Point p, Point a, Point b, Point c, Point ua, Point ub, Point uc) {
+  const float den = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+  const float wa = ((b.y - c.y) * (p.x - c.x) + (c.x - b.x) * (p.y - c.y)) / den;
+  const float wb = ((c.y - a.y) * (p.x - c.x) + (a.x - c.x) * (p.y - c.y)) / den;
+  const float wc = 1 - wa - wb;
+  return {wa * ua.x + wb * ub.x + wc * uc.x, wa * ua.y + wb * ub.y + wc * uc.y};
+}
+
+TEST_F(RenderTest, ASnapshotDrawsItsChildrenOnItsClearColour) {
+  auto snap = Snapshot::create(40, 20);
+  snap->x = 60;
+  snap->y = 80;
+  snap->clearColor = {0, 0, 1, 1};
+  snap->insert(rect(10, 10, {1, 0, 0, 1}, -10, 0));  // children use the snapshot's local units
+  root().insert(snap);
+  draw();
+  EXPECT_TRUE(near(at(50, 80), rgb(1, 0, 0)));
+  EXPECT_TRUE(near(at(70, 80), rgb(0, 0, 1)));
+  EXPECT_TRUE(near(at(60, 95), rgb(0, 0, 0)));  // outside the quad
+  EXPECT_EQ(renderer_->stats().snapshotPasses, 1);
+
+  // Every visible frame renders the content again, with no call to invalidate().
+  static_cast<RectShape&>(*snap->child(1)).fill = Paint::solid({0, 1, 0, 1});
+  snap->alpha = 0.5f;  // opacity applies to the quad, not inside the texture
+  draw();
+  EXPECT_TRUE(near(at(50, 80), rgb(0, 0.5f, 0)));
+  EXPECT_TRUE(near(at(70, 80), rgb(0, 0, 0.5f)));
+}
+
+TEST_F(RenderTest, ATrapezoidSnapshotIsMappedProjectivelyWithoutASeam) {
+  // A ramp texture: red grows with u, green with v, linear between texel centres.
+  const std::string ramp = picture("ramp.png", 64, 64, [](int x, int y) {
+    auto level = [](int i) { return static_cast<int>(std::lround(255.0 * (i + 0.5) / 64)); };
+    return Rgba{level(x), level(y), 0, 255};
+  });
+  auto snap = Snapshot::create(100, 100);
+  snap->x = 60;
+  snap->y = 80;
+  auto img = Image::create(*res_, ramp, 100, 100);
+  img->wrapX = img->wrapY = WrapMode::Clamp;
+  snap->insert(img);
+  root().insert(snap);
+  snap->x1 = 25;   // top edge narrowed: the quad becomes a trapezoid
+  snap->x4 = -25;
+  snap->y2 = 10;   // and skewed a little at the bottom left
+  draw();
+
+  Point c[4];
+  snap->corners(c);  // TL, BL, BR, TR in local units → pixels
+  for (Point& p : c) p = snap->localToContent(p.x, p.y);
+  const Point sq[4] = {c[0], c[3], c[2], c[1]};  // TL, TR, BR, BL for the unit-square map
+  const Homography toQuad = Homography::squareTo(sq), toUv = toQuad.inverse();
+  float maxAffineError = 0;
+  for (float v : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
+    for (float u : {0.1f, 0.3f, 0.5f, 0.7f, 0.9f}) {
+      const Point p = toQuad.apply(u, v);
+      const int px = static_cast<int>(p.x), py = static_cast<int>(p.y);
+      const Point uv = toUv.apply(px + 0.5, py + 0.5);  // exact (u, v) at that pixel's centre
+      SCOPED_TRACE("u " + std::to_string(uv.x) + " v " + std::to_string(uv.y));
+      EXPECT_TRUE(near(at(px, py), rgb(uv.x, uv.y, 0), 3));
+      // What two affine triangles split along TL–BR would have shown instead.
+      const Point q{px + 0.5f, py + 0.5f};
+      const bool lower = (c[2].x - c[0].x) * (q.y - c[0].y) - (c[2].y - c[0].y) * (q.x - c[0].x) > 0;
+      const Point a = lower ? affineUv(q, c[0], c[1], c[2], {0, 0}, {0, 1}, {1, 1})
+                            : affineUv(q, c[0], c[2], c[3], {0, 0}, {1, 1}, {1, 0});
+      maxAffineError = std::fmax(maxAffineError, std::fmax(std::fabs(a.x - uv.x), std::fabs(a.y - uv.y)));
+    }
+  }
+  EXPECT_GT(maxAffineError, 0.05f) << "the sample points would not tell an affine split apart";
+}
+
+TEST_F(RenderTest, SnapshotsNestAndKeepTheirOwnTargets) {
+  auto outer = Snapshot::create(80, 80);
+  outer->x = 60;
+  outer->y = 80;
+  outer->clearColor = {0, 0, 0.5f, 1};
+  auto inner = Snapshot::create(20, 20);
+  inner->x = 20;
+  inner->clearColor = {1, 1, 0, 1};
+  outer->insert(inner);
+  outer->insert(rect(10, 10, {1, 0, 0, 1}, -20, 0));  // drawn into the outer after the inner quad
+  root().insert(outer);
+  draw();
+  EXPECT_TRUE(near(at(80, 80), rgb(1, 1, 0)));
+  EXPECT_TRUE(near(at(40, 80), rgb(1, 0, 0)));
+  EXPECT_TRUE(near(at(60, 60), rgb(0, 0, 0.5f)));
+  EXPECT_EQ(renderer_->stats().snapshotPasses, 2);
+}
+
+}  // namespace
+}  // namespace engine::test

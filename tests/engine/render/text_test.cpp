@@ -1,0 +1,85 @@
+// Text: the rasterised bitmap drawn where the object lies, in its colour, re-uploaded on change.
+#include "engine/display/text.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace engine::test {
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class TextTest : public RenderTest {
+protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    fonts_->setFallback(kFont);
+  }
+  struct Ink { int inside = 0, outside = 0; Rgba brightest; };
+  // Pixels brighter than the background, inside and outside the object's box (1 pixel margin).
+  Ink ink(const DisplayObject& o, int background = 0) {
+    const Bounds b = o.contentBounds();
+    const std::vector<unsigned char> px = renderer_->readPixels(0, 0, kW, kH);
+    Ink out;
+    int best = -1;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const unsigned char* p = &px[(static_cast<size_t>(y) * kW + x) * 4];
+        const int sum = p[0] + p[1] + p[2];
+        if (sum <= background * 3 + 30) continue;
+        const bool in = x + 1 >= b.xMin && x <= b.xMax + 1 && y + 1 >= b.yMin && y <= b.yMax + 1;
+        (in ? out.inside : out.outside)++;
+        if (sum > best) { best = sum; out.brightest = {p[0], p[1], p[2], p[3]}; }
+      }
+    return out;
+  }
+};
+
+TEST_F(TextTest, TextPixelsAppearInsideItsBoxInItsColour) {
+  auto t = Text::create(*fonts_, "HHH", "sans", 24);
+  t->x = 60;
+  t->y = 50;
+  t->color = {1, 0.5f, 1, 1};
+  t->tint = {1, 1, 0, 1};  // colour × tint = (1, 0.5, 0)
+  root().insert(t);
+  draw();
+  ASSERT_GT(t->width(), 20);
+  const Ink first = ink(*t);
+  EXPECT_GT(first.inside, 60);
+  EXPECT_EQ(first.outside, 0);
+  EXPECT_TRUE(near(first.brightest, rgb(1, 0.5f, 0), 3));
+
+  t->y = 120;  // moves with the object
+  draw();
+  const Ink moved = ink(*t);
+  EXPECT_EQ(moved.outside, 0);
+  EXPECT_NEAR(moved.inside, first.inside, first.inside / 10);
+
+  t->setText("H");  // a new bitmap is uploaded
+  draw();
+  const Ink shorter = ink(*t);
+  EXPECT_EQ(shorter.outside, 0);
+  EXPECT_LT(shorter.inside, first.inside / 2);
+  EXPECT_GT(shorter.inside, first.inside / 5);
+}
+
+TEST_F(TextTest, EmbossedTextAddsALightAndADarkCopy) {
+  auto t = Text::create(*fonts_, "I", "sans", 40);
+  t->x = 60;
+  t->y = 80;
+  t->color = {0.5f, 0.5f, 0.5f, 1};  // face in the background's grey: only the copies show
+  t->embossed = true;
+  t->highlight = {1, 1, 1, 1};
+  t->shadow = {0, 0, 0, 1};
+  root().insert(t);
+  draw({0.5f, 0.5f, 0.5f, 1});
+  const std::vector<unsigned char> px = renderer_->readPixels(0, 0, kW, kH);
+  int lighter = 0, darker = 0;
+  for (size_t i = 0; i < px.size(); i += 4) {
+    lighter += px[i] > 200;
+    darker += px[i] < 60;
+  }
+  EXPECT_GT(lighter, 5);
+  EXPECT_GT(darker, 5);
+}
+
+}  // namespace
+}  // namespace engine::test
