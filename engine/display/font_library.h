@@ -33,7 +33,12 @@ public:
   /// Font used for names that are not registered (and for glyphs a font lacks).
   void setFallback(const std::string& file);
   /// Pixels per content unit used for rasterising (the window's scale), default 1.
-  void setRasterScale(float s) { rasterScale_ = s > 0 ? s : 1; }
+  void setRasterScale(float s) {
+    const float n = s > 0 ? s : 1;
+    if (n != rasterScale_) { rasterScale_ = n; ++generation_; }
+  }
+  /// Changes whenever texts must be rasterised again (the raster scale changed).
+  unsigned generation() const { return generation_; }
   float rasterScale() const { return rasterScale_; }
 
   struct Layout {
@@ -60,6 +65,7 @@ private:
   std::map<std::string, std::unique_ptr<Face>> faces_;
   void* ft_ = nullptr;  // FT_Library
   float rasterScale_ = 1;
+  unsigned generation_ = 0;
   std::mutex mu_;
 };
 

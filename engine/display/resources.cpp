@@ -36,7 +36,12 @@ float Resources::alphaAt(const std::string& rel, int px, int py) {
     int comp = 0;
     if (unsigned char* d = stbi_load(path(rel).c_str(), &m.w, &m.h, &comp, 4)) {
       m.a.resize(static_cast<size_t>(m.w) * m.h);
-      for (size_t i = 0; i < m.a.size(); ++i) m.a[i] = d[i * 4 + 3];
+      // A picture without an alpha channel masks by its brightness, as the renderer draws it.
+      const bool hasAlpha = comp == 2 || comp == 4;
+      for (size_t i = 0; i < m.a.size(); ++i) {
+        const unsigned char* p = d + i * 4;
+        m.a[i] = hasAlpha ? p[3] : static_cast<unsigned char>((p[0] * 54 + p[1] * 183 + p[2] * 19) >> 8);
+      }
       stbi_image_free(d);
     } else {
       reportMissing(rel);
@@ -47,6 +52,17 @@ float Resources::alphaAt(const std::string& rel, int px, int py) {
   const AlphaMap& m = it->second;
   if (px < 0 || py < 0 || px >= m.w || py >= m.h) return 0;
   return m.a[static_cast<size_t>(py) * m.w + px] / 255.0f;
+}
+
+Mask Resources::makeMask(const std::string& rel, WrapMode wrapX, WrapMode wrapY) {
+  Mask m;
+  m.path = rel;
+  m.wrapX = wrapX;
+  m.wrapY = wrapY;
+  const Size s = imageSize(rel);
+  m.width = s.w;
+  m.height = s.h;
+  return m;
 }
 
 void Resources::reportMissing(const std::string& rel, const char* what) {

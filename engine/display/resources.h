@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/display/display_object.h"
 #include "engine/display/types.h"
 #include "engine/system/console.h"
 
@@ -32,7 +33,10 @@ public:
   /// Wrapping given to textures created from now on (the platform default is repeat).
   WrapMode defaultWrapX = WrapMode::Repeat, defaultWrapY = WrapMode::Repeat;
 
-  /// Alpha 0..1 of a picture at texel (px, py), for hit tests against masks; 0 when unreadable.
+  /// A mask from a picture, with its pixel size filled in and the wrap given.
+  Mask makeMask(const std::string& rel, WrapMode wrapX = WrapMode::Clamp, WrapMode wrapY = WrapMode::Clamp);
+  /// Alpha 0..1 of a picture at texel (px, py) (its brightness when it has no alpha channel),
+  /// for hit tests against masks; 0 when unreadable.
   float alphaAt(const std::string& rel, int px, int py);
 
 private:

@@ -15,7 +15,15 @@ bool Stage::insideMask(const DisplayObject& o, const Point& p) {
   float u = (p.x - m.x) / (m.xScale == 0 ? 1e-6f : m.xScale) + m.width * 0.5f;
   float v = (p.y - m.y) / (m.yScale == 0 ? 1e-6f : m.yScale) + m.height * 0.5f;
   auto wrap = [](float t, int n, WrapMode w) {
-    if (w == WrapMode::Repeat) { t = std::fmod(t, static_cast<float>(n)); if (t < 0) t += n; }
+    const float len = static_cast<float>(n);
+    if (w == WrapMode::Repeat) {
+      t = std::fmod(t, len);
+      if (t < 0) t += len;
+    } else if (w == WrapMode::Mirror) {
+      t = std::fmod(t, 2 * len);
+      if (t < 0) t += 2 * len;
+      if (t >= len) t = 2 * len - t - 1e-3f;
+    }
     return t;
   };
   u = wrap(u, m.width, m.wrapX);

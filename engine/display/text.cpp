@@ -16,7 +16,8 @@ std::shared_ptr<Text> Text::create(FontLibrary& fonts, const std::string& text, 
 }
 
 std::shared_ptr<TextBitmap> Text::bitmap() const {
-  if (dirty_ || !bitmap_) {
+  if (dirty_ || !bitmap_ || fontGeneration_ != fonts_->generation()) {
+    fontGeneration_ = fonts_->generation();
     bitmap_ = fonts_->render(font_, size_, text_, boxW_, align_, boxW_, boxH_);
     dirty_ = false;
     ++generation_;

@@ -51,6 +51,7 @@ private:
   mutable bool dirty_ = true;
   mutable std::shared_ptr<TextBitmap> bitmap_;
   mutable unsigned generation_ = 0;
+  mutable unsigned fontGeneration_ = 0;
 };
 
 }  // namespace engine
