@@ -14,6 +14,9 @@ namespace {
 std::atomic<long long> allocations{0};
 }
 
+// The replacement new below takes its memory from malloc, so free is the matching release;
+// GCC cannot see that through the replacement and warns.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;
