@@ -134,8 +134,8 @@ void drawBodyIcons(Image& img, Context& ctx) {
         {"icon_10", "uranus", style(0.f, {0.1f, 0.25f, 0.25f})},
         {"icon_11", "neptune", style(2.1f, {0.1f, 0.2f, 0.5f})},
         {"icon_12", "pluto", style(3.1f, {0, 0, 0})},
-        {"icon_13", "eris", style(1.f, {0, 0, 0})},
-        {"icon_14", "haumea", style(1.7f, {0, 0, 0})},
+        {"icon_13", "haumea", style(1.7f, {0, 0, 0})},
+        {"icon_14", "eris", style(1.f, {0, 0, 0})},
     };
     for (const IconBody& ib : list) {
         const FrameRect* f = nullptr;
