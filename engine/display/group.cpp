@@ -4,6 +4,10 @@
 
 namespace engine {
 
+Group::~Group() {
+  for (auto& c : children_) c->parent_ = nullptr;
+}
+
 void Group::insertAt(int position, const std::shared_ptr<DisplayObject>& child) {
   if (!child || child.get() == this || child->removed()) return;
   for (const Group* p = this; p; p = p->parent())  // a group cannot contain its own ancestor

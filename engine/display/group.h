@@ -10,6 +10,8 @@ namespace engine {
 class Group : public DisplayObject {
 public:
   static std::shared_ptr<Group> create() { return std::shared_ptr<Group>(new Group()); }
+  /// Children that outlive the group (held elsewhere) are left without a parent.
+  ~Group() override;
   Kind kind() const override { return Kind::Group; }
 
   /// Appends a child (moving it from its old parent if it has one). Returns the child.

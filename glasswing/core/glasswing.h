@@ -1,0 +1,204 @@
+#pragma once
+// Glasswing, the GUI toolkit: one object holds the whole module state (the app keeps it
+// as `GUI`). Widgets are display groups addressed by unique name; each one's property
+// record is the caller's own table, completed in place.
+//
+// Index (implementation files):
+//   glasswing.cpp   state, log levels, Set/Get/Show/Enable/Get*, removal, _CheckProps
+//   geometry.cpp    parent rectangles, _SetSize, _SetPos, _SetWidgetParent
+//   layout.cpp      window flow layout, _WrapGadgetText
+//   themes.cpp      LoadTheme, UnloadTheme, SetThemeColor, SetTheme, newSprite
+//   touch.cpp       _OnWidgetTouch, dragging
+//   sounds.cpp      interface sounds, touch marker
+//   border.cpp      _AddBorder, NewBorder
+//   window.cpp      NewWindow, dimming layer;  container.cpp  NewContainer
+//   widgets/        the widget kinds
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/display/text.h"
+#include "engine/runtime/runtime.h"
+#include "glasswing/core/constants.h"
+#include "glasswing/core/theme.h"
+#include "glasswing/core/value.h"
+
+namespace glasswing {
+
+class Widget;
+class Window;
+class Border;
+class Button;
+class Label;
+
+/// The rectangle a widget is placed in (its parent's), in the parent's coordinates.
+struct ParentShape {
+  bool insideWidget = false;  ///< the widget sits in a window
+  bool insideGroup = false;   ///< it sits in a display group other than the stage
+  double minX = 0, maxX = 0, minY = 0, maxY = 0, w = 0, h = 0;
+};
+
+/// Plays interface sounds on the app's behalf; installed by the app (the toolkit never
+/// depends on it). All hooks are optional; a missing hook plays nothing.
+struct SoundHooks {
+  /// The app's sound player: plays a sound the app loaded under a name ("PRESS").
+  std::function<void(const std::string& name)> playNamed;
+  /// Loads a theme sound file (full resource path); answers a handle, 0 on failure.
+  std::function<int(const std::string& path)> load;
+  /// Plays a loaded theme sound on an audio channel.
+  std::function<void(int handle, int channel)> play;
+  /// Releases a loaded theme sound.
+  std::function<void(int handle)> release;
+};
+
+class Glasswing {
+public:
+  explicit Glasswing(engine::Runtime& rt);
+  ~Glasswing();
+  Glasswing(const Glasswing&) = delete;
+  Glasswing& operator=(const Glasswing&) = delete;
+
+  engine::Runtime& runtime() { return rt_; }
+
+  // --- module state ---------------------------------------------------------------------
+  /// Common property defaults merged into every widget's record.
+  TablePtr Defaults;
+  /// Registry: widget name to widget.
+  std::map<std::string, std::shared_ptr<Widget>> Widgets;
+  /// Creation counter (also forms generated names "Widget<n>").
+  int widgetCount = 0;
+  /// Loaded themes in load order.
+  std::vector<std::pair<std::string, std::shared_ptr<Theme>>> Themes;
+  /// Theme of widgets that name none; "" until SetTheme.
+  std::string defaultTheme;
+  /// Default parent of widgets: the runtime's display root.
+  std::shared_ptr<engine::Group> Stage;
+  /// The open text-entry overlay; none until the input field kind exists.
+  std::shared_ptr<Widget> Input;
+  /// The shared dimming layer of modal windows, or none.
+  std::shared_ptr<engine::Group> Fader;
+  /// Open modal things (modal windows and the text-entry overlay).
+  int numModals = 0;
+  /// The touch marker, or none while it is off.
+  std::shared_ptr<engine::Sprite> Highlight;
+  /// Interface sounds off (the "PRESS" of every press still plays).
+  bool muted = false;
+  /// Audio channel of theme sounds, 1-based.
+  int channel = 1;
+  /// Screen metrics, content units: viewable size, whole size at load, physical size, edges.
+  float screenW = 0, screenH = 0, deviceW = 0, deviceH = 0, physicalW = 0, physicalH = 0;
+  float top = 0, bottom = 0, left = 0, right = 0;
+  std::vector<std::string> allowedOrientations{"landscapeRight", "landscapeLeft", "portrait", "portraitUpsideDown"};
+  /// Log sinks set by SetLogLevel: progress lines and error lines.
+  std::function<void(const std::string&)> print, error;
+
+  // --- module operations ----------------------------------------------------------------
+  /// 0: silent; 1 (default): errors only; 2 and other values: everything. Outside the
+  /// desktop simulator environment the level is always 1.
+  void SetLogLevel(int level);
+  void Set(const std::string& name, const std::string& key, Value value);
+  void Set(const std::string& name, const TablePtr& pairs, Value flag = {});
+  /// Every property (a new table), one property (a text key) or several (a list of keys).
+  Value Get(const std::string& name, const Value& keys = {});
+  /// fade: true (300 ms) or a time in ms; absent or false shows or hides at once.
+  void Show(const std::string& name, bool visible, Value fade = {});
+  void Enable(const std::string& name, bool enabled);
+  /// The widget's live Shape {x, y, w, h}.
+  TablePtr GetShape(const std::string& name);
+  std::shared_ptr<Widget> GetHandle(const std::string& name);
+  /// 1-based index among the parent's children (1 = back).
+  std::optional<int> GetDepth(const std::string& name);
+  void _RemoveWidget(const std::string& name);
+  /// unloadThemes: also unload every theme first.
+  void RemoveAllWidgets(bool unloadThemes = false);
+  void _CheckProps(Widget& w);
+
+  // --- geometry and layout ----------------------------------------------------------------
+  ParentShape _GetParentShape(Widget& w);
+  void _SetSize(Widget& w);
+  void _SetPos(Widget& w);
+  /// The actual parent (window widget, group or stage) as a value, or nil on failure.
+  Value _SetWidgetParent(Widget& w, const Value& target);
+  void _ArrangeWidgets(Widget& w, bool reposition);
+  void _ArrangeWidget(Widget& w);
+  /// Shortens a text object's text (made at twice its shown size) to `width` shown units.
+  void _WrapGadgetText(engine::Text& text, double width, const std::string& font = "", double size = 0);
+  /// `bounds` of a display group {x, y, width, height}: the area widgets in it are placed in.
+  void SetGroupBounds(const std::shared_ptr<engine::Group>& g, double x, double y, double w, double h);
+  std::optional<std::array<double, 4>> GetGroupBounds(const engine::Group* g) const;
+
+  // --- themes -------------------------------------------------------------------------------
+  void LoadTheme(const std::string& name, const std::string& folder);
+  void UnloadTheme(const std::string& name);
+  /// keepInputs: leave input fields untinted.
+  void SetThemeColor(const std::string& name, const Value& color, bool keepInputs = false);
+  /// applyAll: give every widget this theme and rebuild it.
+  void SetTheme(const std::string& name, bool applyAll = false, const Value& color = {});
+  /// A sprite of a sheet showing `frame` (1 when absent); getFrame() reads it back.
+  std::shared_ptr<engine::Sprite> newSprite(const SheetSet& set, int frame = 1);
+  static int getFrame(const engine::Sprite& s) { return s.frame(); }
+  /// A loaded theme by name, or nullptr.
+  Theme* theme(const std::string& name) const;
+
+  // --- widget kinds ---------------------------------------------------------------------------
+  std::shared_ptr<Window> NewWindow(TablePtr props = nullptr);
+  std::shared_ptr<Border> NewBorder(TablePtr props = nullptr);
+  std::shared_ptr<Button> NewButton(TablePtr props = nullptr);
+  std::shared_ptr<Label> NewLabel(TablePtr props = nullptr);
+  /// A label that folds a group of widgets away and back (keeps the label kind).
+  std::shared_ptr<Label> NewContainer(TablePtr props = nullptr);
+  void _AddBorder(Widget& w);
+
+  // --- touch ----------------------------------------------------------------------------------
+  bool _OnWidgetTouch(Widget& w, const engine::TouchEvent& e);
+  /// Closes the text-entry overlay when one is open (the input field kind opens it).
+  void _CloseInput();
+
+  // --- sounds and touch marker ------------------------------------------------------------------
+  void SetSoundHooks(SoundHooks hooks) { sounds_ = std::move(hooks); }
+  /// Shortcut for the one hook every app installs: its sound player, by name.
+  void SetSoundPlayer(std::function<void(const std::string& name)> fn) { sounds_.playNamed = std::move(fn); }
+  void SetSounds(const Value& tap, const Value& release, const Value& change, const Value& select);
+  void Mute(bool on) { muted = on; }
+  void SetAudioChannel(int ch) { channel = ch; }
+  void ShowTouches(bool on, double size = 128, const Value& color = {}, const std::string& themeName = "");
+  void _ShowTouch(float x, float y);
+  void _PlayNamed(const std::string& name);
+  /// Plays the sound at a 1-based index of a theme's Sounds on `channel`, unless muted.
+  void _PlayThemeSound(const Theme* t, const Value& index);
+
+  // --- modal dimming ------------------------------------------------------------------------------
+  void _createFader(bool fadeIn = false);
+
+  // --- internals shared by the kinds ------------------------------------------------------------
+  /// Steps 1 to 4 of every constructor: theme and name checks, counting, adoption, limits,
+  /// completion, registration. Answers false (having logged) when nothing may be built.
+  bool _BeginWidget(const std::shared_ptr<Widget>& w, const char* ctor, TablePtr& props, int typ, double minW,
+                    double minH, double maxW, double maxH);
+  /// Theme lookup for a creation step (theme absent → defaultTheme); nullptr after logging.
+  Theme* _CheckCreateTheme(const char* ctor, const TablePtr& props);
+  bool _CheckCreateName(const char* ctor, const TablePtr& props);
+  /// The window a widget sits in, or nullptr.
+  std::shared_ptr<Window> _WindowOf(const Widget& w) const;
+  /// Measured width of a single-line text object (what its width() would rasterise to).
+  float _Measure(const engine::Text& t) { return rt_.fonts.measure(t.font(), t.size(), t.text()); }
+  /// Console line regardless of the log level.
+  void _Console(const std::string& line) { rt_.console.print(line); }
+
+private:
+  engine::Runtime& rt_;
+  SoundHooks sounds_;
+  float highlightScale_ = 1;  ///< the touch marker's resting scale
+  struct GroupBounds {
+    std::weak_ptr<engine::Group> group;
+    std::array<double, 4> b{};
+  };
+  std::map<const engine::Group*, GroupBounds> bounds_;
+};
+
+}  // namespace glasswing

@@ -1,0 +1,196 @@
+#include "glasswing/widgets/button.h"
+
+#include <cmath>
+
+#include "glasswing/core/glasswing.h"
+
+namespace glasswing {
+
+std::shared_ptr<Button> Glasswing::NewButton(TablePtr props) {
+  auto w = Button::create();
+  if (!props) props = Table::make();
+  Theme* t = theme(props->get("theme").absent() ? defaultTheme : props->get("theme").text());
+  const double F = t ? t->num("widgetFrameSize") : 0;
+  if (!_BeginWidget(w, "NewButton", props, TYPE_BUTTON, 2.1 * F, F, 9999, F)) return nullptr;
+  w->attachTouch(true);
+  w->_create();
+  print("--> Widgets.NewButton(): Created new button '" + w->name() + "'.");
+  return w;
+}
+
+void Button::_create() {
+  if (!alive()) return;
+  Theme* t = theme();
+  if (!t) return;
+  Glasswing& g = gui();
+  clear();
+  insert(engine::Group::create());
+  auto l = g.newSprite(t->Set, t->frame("Frame_Button_L"));
+  l->anchorX = l->anchorY = 0;
+  insert(l);
+  auto m = g.newSprite(t->Set, t->frame("Frame_Button_M"));
+  m->anchorX = m->anchorY = 0;
+  insert(m);
+  auto r = g.newSprite(t->Set, t->frame("Frame_Button_R"));
+  r->anchorX = 1;
+  r->anchorY = 0;
+  insert(r);
+  const std::string font = prop("font").absent() ? t->text("WidgetFont") : prop("font").toText();
+  auto cap = engine::Text::create(g.runtime().fonts, prop("caption").toText(), font,
+                                  static_cast<float>(2 * numProp("fontSize")));
+  cap->embossed = true;
+  cap->highlight = {0, 0, 0, 1};
+  cap->shadow = {0, 0, 0, 1};
+  cap->setScale(0.5f, 0.5f);
+  insert(cap);
+  const int icon = static_cast<int>(numProp("icon"));
+  insert(g.newSprite(t->SetIcons, icon > 0 ? icon : 1));
+  _update();
+  fadeInOnce();
+}
+
+void Button::_update() {
+  if (!alive() || numChildren() < 6) return;
+  Theme* t = theme();
+  if (!t) return;
+  Glasswing& g = gui();
+  const float F = static_cast<float>(t->num("widgetFrameSize"));
+  const float M = static_cast<float>(t->num("MarginX"));
+  auto cap = captionText();
+  const std::string caption = prop("caption").toText();
+
+  if (prop("width").isText() && prop("width").text() == "auto") {
+    cap->setScale(1, 1);
+    cap->setText(caption);
+    const double measured = g._Measure(*cap);
+    Props->set("width", (std::round(measured / 2) + F + 4) * numProp("scale", 1));
+    g._CheckProps(*this);
+    if (!alive()) return;
+    Props->set("width", "auto");
+    cap->setScale(0.5f, 0.5f);
+  }
+
+  engine::Color textColor = toColor(prop("textColor"), t->get("ButtonTextColor").isTable() ? t->colorOf("ButtonTextColor")
+                                                                                          : t->colorOf("WidgetTextColor"));
+  textColor.a = 1;
+  applyAlphaAndScale();
+  if (!prop("color").absent()) {
+    engine::Color c = toColor(prop("color"));
+    c.a = 1;
+    leftCap()->tint = middle()->tint = rightCap()->tint = c;
+  }
+  g._AddBorder(*this);
+
+  const float W = static_cast<float>(shape()->get("w").num());
+  auto l = leftCap(), m = middle(), r = rightCap();
+  l->x = 0;
+  m->x = F;
+  m->xScale = (W - 2 * F) / F;
+  r->x = W;
+  l->y = m->y = r->y = 0;
+
+  const int icon = static_cast<int>(numProp("icon"));
+  const float room = icon != 0 ? W - F - 4 : W - 4;
+  cap->setText(caption);
+  cap->color = textColor;
+  g._WrapGadgetText(*cap, room);
+  cap->anchorX = 0;
+  cap->anchorY = 0.5f;
+  cap->y = F / 2 + static_cast<float>(t->num("WidgetTextYOffset"));
+  const float shown = g._Measure(*cap) / 2;
+  const std::string align = prop("textAlign").toText();
+  if (align == "right") cap->x = W - M - shown;
+  else if (align == "center") cap->x = W / 2 - shown / 2;
+  else cap->x = M;
+
+  auto ic = iconSprite();
+  const float iconSize = static_cast<float>(numProp("iconSize"));
+  const float iconFrame = static_cast<float>(t->num("iconFrameSize", 1));
+  ic->anchorX = ic->anchorY = 0.5f;
+  ic->xScale = iconSize / iconFrame * (prop("flipIconX").isTrue() ? -1.0f : 1.0f);
+  ic->yScale = iconSize / iconFrame * (prop("flipIconY").isTrue() ? -1.0f : 1.0f);
+  ic->setFrame(icon > 0 ? icon : 1);
+  ic->isVisible = icon > 0;
+  const float H = std::fabs(ic->width() * ic->xScale) / 2;
+  if (align == "right") ic->x = W - H - M;
+  else if (align == "center") ic->x = W / 2;
+  else ic->x = H + M;
+  ic->y = F / 2;
+
+  if (icon > 0 && !caption.empty()) {
+    if (align == "left") {
+      cap->x = ic->x + H + 4;
+    } else if (align == "center") {
+      cap->x += H + 2;
+      ic->x = cap->x - H - 4;
+    } else if (align == "right") {
+      ic->x = W - H - M;
+      cap->x -= 2 * H + 4;
+    }
+  }
+  captionX = cap->x;
+  captionY = cap->y;
+  iconX = ic->x;
+  iconY = ic->y;
+
+  if (isFocus && inside) _drawPressed(nullptr);
+  else _drawReleased(nullptr);
+  if (!prop("blend").absent()) {
+    const engine::BlendMode b = toBlend(prop("blend").toText());
+    for (int i = 2; i <= 6; ++i) child(i)->blend = b;
+  }
+}
+
+void Button::showFrames(const char* l, const char* m, const char* r) {
+  Theme* t = theme();
+  if (!t) return;
+  leftCap()->setFrame(t->frame(l));
+  middle()->setFrame(t->frame(m));
+  rightCap()->setFrame(t->frame(r));
+}
+
+void Button::_drawPressed(const TablePtr&) {
+  if (!Props || numChildren() < 6) return;
+  if (prop("toggleState").isTrue())
+    showFrames("Frame_ButtonToggled_L", "Frame_ButtonToggled_M", "Frame_ButtonToggled_R");
+  else
+    showFrames("Frame_ButtonDown_L", "Frame_ButtonDown_M", "Frame_ButtonDown_R");
+  const float d = prop("disableOffset").isTrue() ? 0.0f : 1.0f;
+  captionText()->x = captionX + d;
+  captionText()->y = captionY + d;
+  iconSprite()->x = iconX + d;
+  iconSprite()->y = iconY + d;
+}
+
+void Button::_drawDragged(const TablePtr& event) {
+  if (event && event->get("inside").isTrue()) _drawPressed(event);
+  else _drawReleased(event);
+}
+
+void Button::_drawReleased(const TablePtr& event) {
+  if (!Props || numChildren() < 6) return;
+  const bool toggle = prop("toggleButton").isTrue();
+  if (event && event->get("inside").isTrue() && toggle) Props->set("toggleState", !prop("toggleState").isTrue());
+  if (toggle && prop("toggleState").isTrue() && !prop("toggleGroup").absent()) {
+    const Value group = prop("toggleGroup");
+    std::vector<std::shared_ptr<Widget>> others;
+    for (const auto& [n, w] : gui().Widgets)
+      if (w.get() != this && w->typ == TYPE_BUTTON && w->Props && w->prop("toggleButton").isTrue() &&
+          w->prop("toggleState").isTrue() && w->prop("toggleGroup") == group)
+        others.push_back(w);
+    for (const auto& w : others) {
+      w->Props->set("toggleState", false);
+      w->_drawReleased(nullptr);
+    }
+  }
+  if (prop("toggleState").isTrue())
+    showFrames("Frame_ButtonToggled_L", "Frame_ButtonToggled_M", "Frame_ButtonToggled_R");
+  else
+    showFrames("Frame_Button_L", "Frame_Button_M", "Frame_Button_R");
+  captionText()->x = captionX;
+  captionText()->y = captionY;
+  iconSprite()->x = iconX;
+  iconSprite()->y = iconY;
+}
+
+}  // namespace glasswing
