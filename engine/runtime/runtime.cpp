@@ -24,6 +24,7 @@ Runtime::Runtime(Clock& clock, SystemServices services)
   stage.root()->insert(statusBar_);
   fonts.setFallback("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");  // until the program names its own
   audioDevice_ = std::make_unique<audio::NullAudioDevice>(mixer);
+  tweens.callbackGuard = [this](const std::function<void()>& fn) { errors.guard("tween", fn); };
   setScreenPixels(static_cast<int>(kContentW), static_cast<int>(kContentH));
 }
 
@@ -87,7 +88,7 @@ void Runtime::step() {
   lastFrameAt_ = t;
   ++frames_;
   timers.update(t);
-  errors.guard("tween", [&] { tweens.update(t); });
+  tweens.update(t);
   // Index loop: a listener may add listeners (they run from the next frame on).
   const size_t n = enterFrame_.size();
   for (size_t i = 0; i < n && i < enterFrame_.size(); ++i) {

@@ -82,7 +82,8 @@ void TweenManager::update(double now) {
       t.started = true;
       capture(t, *o);
       if (t.spec.onStart) {
-        t.spec.onStart();
+        if (callbackGuard) callbackGuard(t.spec.onStart);
+        else t.spec.onStart();
         if (t.dead || o->removed()) { t.dead = true; continue; }
       }
     }
@@ -92,7 +93,8 @@ void TweenManager::update(double now) {
       t.dead = true;
       if (t.spec.onComplete) {
         auto cb = std::move(t.spec.onComplete);
-        cb();
+        if (callbackGuard) callbackGuard(cb);
+        else cb();
       }
     } else {
       apply(t, *o, ease(t.spec.easing, static_cast<float>(k)));

@@ -53,6 +53,10 @@ public:
   int count() const;
   int countFor(const DisplayObject* target) const;
 
+  /// Runs each start and completion callback; the runtime installs its uncaught-error guard
+  /// here so that one failing callback does not stop the other tweens of the frame.
+  std::function<void(const std::function<void()>&)> callbackGuard;
+
 private:
   struct Tween {
     TweenId id = 0;

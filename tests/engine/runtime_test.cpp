@@ -85,3 +85,25 @@ TEST(Runtime, StatusBarIsAStripAboveTheContent) {
   EXPECT_GT(static_cast<Group&>(*root->child(2)).numChildren(), 0);
   EXPECT_TRUE(rt.system.statusBarVisible);
 }
+
+TEST(Runtime, AFailingTweenCallbackLeavesTheOtherTweensOfTheFrame) {
+  VirtualClock clock;
+  Runtime rt(clock, {});
+  int reported = 0, completed = 0;
+  rt.errors.addHandler([&](const std::string&, const std::string&) { ++reported; });
+  for (int i = 0; i < 3; ++i) {
+    auto r = RectShape::create(1, 1);
+    rt.display()->insert(r);
+    TweenSpec s;
+    s.to.x = 1;
+    s.time = 10;
+    if (i == 0) s.onComplete = [] { throw std::runtime_error("tween failed"); };
+    else s.onComplete = [&] { ++completed; };
+    rt.tweenTo(r, s);
+  }
+  Console::setEcho(false);
+  rt.step();
+  Console::setEcho(true);
+  EXPECT_EQ(reported, 1);
+  EXPECT_EQ(completed, 2);
+}
