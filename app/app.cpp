@@ -1,8 +1,15 @@
 #include "app/app.h"
 
+#include <filesystem>
+
 #include "app/config.h"
 #include "engine/display/image.h"
 #include "scene/anim.h"
+#include "scene/planet_data.h"
+#include "scene/planet_maker.h"
+#include "scene/sheet_asteroid1.h"
+#include "scene/sheet_icons.h"
+#include "scene/space.h"
 
 namespace app {
 
@@ -18,12 +25,23 @@ App::~App() {
   audio.reset();
   if (enterFrameId_) rt.removeEnterFrame(enterFrameId_);
   if (backKeyListener_) rt.input.removeKeyListener(backKeyListener_);
+  if (screenshotKeyListener_) rt.input.removeKeyListener(screenshotKeyListener_);
   for (auto* g : {&splash, &GrpScene, &GrpMenu, &GrpWindows})
     if (*g) rt.remove(*g);
 }
 
 int App::random(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
 double App::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
+
+std::string App::fontFile(const std::string& name) const {
+  // The font packages ship TrueType or OpenType outlines; the build copies either.
+  for (const char* ext : {".ttf", ".otf"}) {
+    const std::string rel = "fonts/" + name + ext;
+    std::error_code ec;
+    if (std::filesystem::exists(rt.resources.path(rel), ec)) return rel;
+  }
+  return "fonts/" + name + ".ttf";
+}
 
 double App::splashDelay() const { return rt.system.isDesktopPreview() ? 1000 : 3000; }
 
@@ -98,8 +116,9 @@ void App::start() {
   platform = rt.system.platform;
   logging = true;
   // 4. fonts
-  rt.fonts.registerFont(Font1, "fonts/Font_handgotn.ttf");
-  rt.fonts.registerFont(Font2, "fonts/Font_final frontier.ttf");
+  rt.fonts.registerFont(Font1, fontFile("Font_handgotn"));
+  rt.fonts.registerFont(Font2, fontFile("Font_final frontier"));
+  rt.fonts.setFallback(fontFile("Font_handgotn"));
   // 5. language
   lang = !settings_.lang.empty() ? shell::chooseLanguage(settings_.lang) : shell::chooseLanguage(rt.system.preferredLanguage);
   // 6. texts
@@ -112,7 +131,13 @@ void App::start() {
   rt.errors.addHandler([this](const std::string& message, const std::string& trace) {
     if (logger) logger->logError(message, trace);
   });
+  if (rt.system.isDesktopPreview())
+    screenshotKeyListener_ = rt.input.addKeyListener([this](const engine::KeyEvent& e) { return onScreenshotKey(e); });
   Anim = std::make_unique<scene::Anim>(*this);
+  Space = std::make_unique<scene::Space>(*this);
+  PlanetData = std::make_unique<scene::PlanetData>();
+  PlanetMaker = std::make_unique<scene::PlanetMaker>(*this);
+  flatChoice = settings_.flat;
   // 12. splash, 13. layer groups
   createSplash();
   createLayers();
@@ -127,6 +152,13 @@ void App::start() {
   GrpScene->onTouch = [this](const engine::TouchEvent& e) { return onSceneTouch(e); };
   if (platform == "Android")
     backKeyListener_ = rt.input.addKeyListener([this](const engine::KeyEvent& e) { return onBackKey(e); });
+  // 19. the two sprite sheets and their sequences
+  SheetIcons = std::make_unique<scene::SheetDescriptor>(scene::sheet_icons());
+  TexIcons = engine::ImageSheet::create(rt.resources, "gfx/sheet_icons.png", SheetIcons->getSheet().frames);
+  SeqIcons = {"Blubb", SheetIcons->getFrameIndex("_dummy1").value_or(1), SheetIcons->count(), {}, 0, 0};
+  SheetAsteroid1 = std::make_unique<scene::SheetDescriptor>(scene::sheet_asteroid1());
+  TexAsteroid1 = engine::ImageSheet::create(rt.resources, "gfx/sheet_asteroid1.png", SheetAsteroid1->getSheet().frames);
+  SeqAsteroid1 = {"Asteroid1Anim", 2, 48, {}, 0, 0};
   // 20. sound effects, master volume, the six channels the app picks itself
   audio = std::make_unique<shell::SoundSystem>(rt, Options, [this](int a, int b) { return random(a, b); });
   audio->setSoundList({"PRESS|press", "WINCLOSE|window_close", "NOTIFY|notify", "TYPE|type", "ASTEROID|asteroid",
@@ -153,6 +185,29 @@ void App::start() {
 }
 
 bool App::onSceneTouch(const engine::TouchEvent&) { return true; }
+
+// The picture is taken when it is saved: the platform's capture shows an exact copy of the
+// screen on top of it for those 100 ms, which looks the same.
+bool App::onScreenshotKey(const engine::KeyEvent& e) {
+  if (e.phase != engine::KeyPhase::Up || e.keyName != "p") return false;
+  rt.after(100, [this] {
+    const std::string path = (std::filesystem::path(rt.system.documentsDir) / screenshotName()).string();
+    if (!rt.captureScreen) rt.console.print("screenshot: nothing is drawn in this run");
+    else if (!rt.captureScreen(path)) rt.console.print("screenshot: cannot write " + path);
+  });
+  return false;
+}
+
+std::string App::screenshotName() const {
+  auto num = [](double v) {
+    std::string s;
+    shell::detail::appendText(s, v);
+    return s;
+  };
+  const scene::PlanetRecord* rec = PlanetMaker && PlanetData ? PlanetData->get(PlanetMaker->planetNum) : nullptr;
+  return lang + "_" + (rec ? rec->name_en : std::string()) + "_" + num(deviceW) + "x" + num(deviceH) + "_" +
+         num(rt.now()) + ".png";
+}
 
 bool App::onBackKey(const engine::KeyEvent& e) {
   if (e.phase == engine::KeyPhase::Up && e.keyName == "back" && platform == "Android") exitApp();
@@ -187,6 +242,10 @@ nlohmann::json App::dumpState() const {
   j["splash"] = static_cast<bool>(splash);
   j["directorAttached"] = directorAttached();
   if (Anim) j["Anim"] = Anim->state();
+  if (Space) j["Space"] = Space->state();
+  j["flatMode"] = flatMode;
+  j["flatChoice"] = flatChoice;
+  if (PlanetMaker) j["PlanetMaker"] = PlanetMaker->state();
   return j;
 }
 

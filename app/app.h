@@ -10,14 +10,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/display/group.h"
+#include "engine/display/sprite.h"
 #include "engine/runtime/runtime.h"
+#include "scene/sheet_descriptor.h"
 #include "shell/log.h"
 #include "shell/options.h"
 #include "shell/options_store.h"
 #include "shell/sounds.h"
 #include "shell/texts.h"
 
-namespace scene { class Anim; }
+namespace scene { class Anim; class Space; class PlanetData; class PlanetMaker; }
 
 namespace app {
 
@@ -26,6 +28,7 @@ struct LaunchSettings {
   std::string lang;          ///< "de" / "en" forces the language; "" asks the system
   bool freeEdition = true;   ///< the edition flag of this program
   unsigned seed = 0;         ///< 0: random source seeded by the system; else a fixed seed
+  std::string flat = "random";  ///< the bodies' view: "random" (flat one time in four), "always", "never"
 };
 
 class App {
@@ -67,6 +70,10 @@ public:
   shell::Options Options;
   double currZoom = 1;             ///< the zoom the user chose; the director eases `zoom` towards it
   double lastPlanetChange = 0;     ///< clock time of the last planet change, ms
+  bool flatMode = false;           ///< true while the body is shown in the flat view
+  /// How a body's view is chosen: "random" (flat one showing in four), "always" or "never"
+  /// flat (screenshots and tests). Default "random".
+  std::string flatChoice = "random";
   std::vector<std::string> soundList;
 
   // --- layer groups, back to front -------------------------------------------------------------
@@ -81,6 +88,21 @@ public:
   /// Effects by key (`playSound`) and the two music schedules.
   std::unique_ptr<shell::SoundSystem> audio;
   std::unique_ptr<scene::Anim> Anim;
+  /// The backdrop and star field in GrpSpace.
+  std::unique_ptr<scene::Space> Space;
+  /// The catalogue of bodies; showing a body stores defaults into its record.
+  std::unique_ptr<scene::PlanetData> PlanetData;
+  /// Composes the bodies and steps from one to the next.
+  std::unique_ptr<scene::PlanetMaker> PlanetMaker;
+
+  // --- sprite sheets (built at start-up) ------------------------------------------------------
+  std::unique_ptr<scene::SheetDescriptor> SheetIcons;      ///< frames of "gfx/sheet_icons.png"
+  std::shared_ptr<engine::ImageSheet> TexIcons;            ///< the icon picture cut into its frames
+  engine::SpriteSequence SeqIcons;                         ///< "Blubb": all 26 icon frames from frame 1
+  std::unique_ptr<scene::SheetDescriptor> SheetAsteroid1;  ///< frames of "gfx/sheet_asteroid1.png"
+  std::shared_ptr<engine::ImageSheet> TexAsteroid1;        ///< the asteroid picture cut into its frames
+  /// "Asteroid1Anim": sheet frames 2 to 49; `time` (ms per pass) is set before each asteroid.
+  engine::SpriteSequence SeqAsteroid1;
 
   // --- handlers ---------------------------------------------------------------------------------
   /// Saves the options; opens the exit dialog once the toolkit's dialogs exist.
@@ -89,6 +111,11 @@ public:
   bool onBackKey(const engine::KeyEvent& e);
   /// Touch handler of GrpScene: claims every touch.
   bool onSceneTouch(const engine::TouchEvent& e);
+  /// Key handler of the desktop preview: releasing "p" saves a screenshot 100 ms later.
+  bool onScreenshotKey(const engine::KeyEvent& e);
+  /// File name of a screenshot now: lang, "_", the shown body's English name, "_", deviceW,
+  /// "x", deviceH, "_", the clock in ms, ".png" (numbers as the log writes them).
+  std::string screenshotName() const;
 
   /// Whole number from a to b inclusive, from the app's random source.
   int random(int a, int b);
@@ -103,6 +130,7 @@ public:
   bool directorAttached() const { return enterFrameId_ != 0; }
 
 private:
+  std::string fontFile(const std::string& name) const;
   void computeMetrics();
   void createSplash();
   void createLayers();
@@ -110,6 +138,7 @@ private:
   std::mt19937 rng_;
   int enterFrameId_ = 0;
   int backKeyListener_ = 0;
+  int screenshotKeyListener_ = 0;
 };
 
 }  // namespace app

@@ -60,6 +60,12 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& c, std::st
     } else if (a == "--frames") {
       if (!value(v) || !toNumber(v, n) || n < 0) { error = "--frames wants a number of frames"; return false; }
       c.frames = static_cast<long long>(n);
+    } else if (a == "--flat") {
+      if (!value(c.flat)) return false;
+      if (c.flat != "always" && c.flat != "never" && c.flat != "random") {
+        error = "--flat wants always, never or random";
+        return false;
+      }
     } else if (a == "--seed") {
       if (!value(v) || !toNumber(v, n) || n < 0) { error = "--seed wants a whole number"; return false; }
       c.seed = static_cast<unsigned>(n);
@@ -96,6 +102,7 @@ std::string usage(const std::string& program) {
          "  --screenshot PATH      save a PNG of the last frame\n"
          "  --dump-state PATH      write the display tree and app state as JSON at the end\n"
          "  --seed N               fix the random source\n"
+         "  --flat always|never|random  show the bodies flat, as spheres, or flat one time in four\n"
          "  --fps                  print frames per second\n";
 }
 

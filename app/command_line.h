@@ -22,6 +22,7 @@ struct CommandLine {
   std::string dumpState;          ///< --dump-state PATH, written when the run ends
   bool fps = false;               ///< print frames per second now and then
   unsigned seed = 0;              ///< --seed N fixes the random source (0 = system seeded)
+  std::string flat = "random";    ///< --flat always|never|random: how a body's view is chosen
 };
 
 /// Parses argv; false with a message for anything it does not understand.

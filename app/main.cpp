@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   ls.lang = cl.lang;
   ls.freeEdition = app::config::kFreeEdition;
   ls.seed = cl.seed;
+  ls.flat = cl.flat;
   app::App orbitarium(rt, ls);
   host.appState = [&] { return orbitarium.dumpState(); };
   orbitarium.start();

@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "scene/asteroid_object.h"
+#include "scene/planet_data.h"
+#include "scene/planet_maker.h"
+#include "scene/space.h"
 
 namespace scene {
 
@@ -12,15 +16,14 @@ void Anim::buildScene(double t) {
   justStarted = false;
   lastBGChange = t;
   auto& a = app_;
+  a.Space->createStars();
+  a.Space->createBG();
+  a.PlanetMaker->create(a.random(1, a.PlanetData->count()));
   a.GrpOverlay->x = a.centerX;
   a.GrpOverlay->y = a.centerY;
   setOverlay();
-  engine::Mask m;
-  m.path = "gfx/overlay_mask.png";
-  m.wrapX = m.wrapY = engine::WrapMode::Repeat;  // the mask tiles as it drifts
-  const auto size = a.rt.resources.imageSize(m.path);
-  m.width = size.w;
-  m.height = size.h;
+  // the mask tiles as it drifts
+  engine::Mask m = a.rt.resources.makeMask("gfx/overlay_mask.png", engine::WrapMode::Repeat, engine::WrapMode::Repeat);
   m.xScale = a.deviceW / 256;
   m.yScale = a.deviceH / 256;
   a.GrpOverlay->mask = m;
@@ -39,10 +42,36 @@ void Anim::onEnterFrame() {
     a.GrpOverlay->mask->y = static_cast<float>(std::cos(t / 3300) * 0.3 * a.deviceH);
   }
 
+  a.Space->animate();
+
+  if (auto planet = std::dynamic_pointer_cast<PlanetObject>(a.GrpPlanets->child(1))) planet->animate();
+
+  // A random asteroid only into an empty sky: about one every 25 s at 30 frames a second.
+  if (a.Options.showAsteroids() && a.GrpAsteroids->numChildren() == 0 && a.random(0, 750) == 20) createAsteroids();
+
+  // Smoke behind every asteroid each third frame; puffs laid now are not visited.
+  if (frame % 3 == 0) {
+    const auto children = a.GrpAsteroids->children();
+    for (size_t i = 0; i < children.size(); ++i)
+      if (auto ast = std::dynamic_pointer_cast<AsteroidObject>(children[i]); ast && !ast->removed())
+        smokeTrail(ast, static_cast<int>(i) + 1);
+  }
+
   // Backdrop change: the clock is compared with the last change, so a late frame simply
   // makes the change later and never runs it twice for one period.
   if (a.Options.bgChange() > 0 && t - lastBGChange > a.Options.bgChange() + a.Options.bgFadeDur()) {
     lastBGChange = t;
+    a.Space->nextBG();
+  }
+
+  // Next body: held back while a finger holds the body, so it comes on the first frame after
+  // the finger lifts once the interval is over.
+  if (a.Options.planetChange() > 0 && t - a.lastPlanetChange > a.Options.planetChange() + a.Options.planetChangeDur()) {
+    auto planet = std::dynamic_pointer_cast<PlanetObject>(a.GrpPlanets->child(1));
+    if (planet && !planet->touched) {
+      a.lastPlanetChange = t;
+      a.PlanetMaker->removeNext();
+    }
   }
 }
 

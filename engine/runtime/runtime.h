@@ -4,6 +4,7 @@
 // test builds as many runtimes as it likes. Drawing is the host's business (SdlHost).
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
@@ -83,6 +84,9 @@ public:
   void setStatusBar(bool visible);
   /// Hook for the host: audio completions and similar per-frame platform work.
   std::function<void()> onPlatformFrame;
+  /// Set by the host that draws: renders the tree now and saves the whole screen as a PNG
+  /// at full resolution; false when it could not. Empty while nothing is drawn.
+  std::function<bool(const std::string& path)> captureScreen;
 
 private:
   void layoutStatusBar();

@@ -18,6 +18,7 @@ namespace engine {
 SdlHost::SdlHost(Runtime& rt, HostOptions options) : rt_(rt), opt_(std::move(options)) {}
 
 SdlHost::~SdlHost() {
+  rt_.captureScreen = nullptr;
   renderer_.reset();
   window_.reset();
   if (sdlInit_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -71,6 +72,7 @@ bool SdlHost::open() {
   }
   const auto d = window_->drawableSize();
   rt_.setScreenPixels(d.w, d.h);
+  rt_.captureScreen = [this](const std::string& path) { return screenshot(path); };
   return true;
 }
 

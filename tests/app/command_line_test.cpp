@@ -16,7 +16,7 @@ TEST(CommandLine, ReadsEveryOption) {
   std::string err;
   ASSERT_TRUE(parse({"--headless", "--virtual-clock", "--window", "960x1720", "--platform", "Android", "--lang", "de",
                      "--documents", "/tmp/d", "--seconds", "40", "--script", "s.txt", "--screenshot", "a.png",
-                     "--dump-state", "d.json", "--fps", "--seed", "7", "--fullscreen", "--no-render"},
+                     "--dump-state", "d.json", "--fps", "--seed", "7", "--fullscreen", "--no-render", "--flat", "always"},
                     c, err))
       << err;
   EXPECT_TRUE(c.headless && c.virtualClock && c.fps && c.fullscreen && c.noRender);
@@ -28,12 +28,13 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_DOUBLE_EQ(c.seconds, 40);
   EXPECT_EQ(c.script, "s.txt");
   EXPECT_EQ(c.seed, 7u);
+  EXPECT_EQ(c.flat, "always");
 }
 
 TEST(CommandLine, RejectsWhatItDoesNotKnowWithAClearMessage) {
   const std::vector<std::vector<const char*>> bad = {
       {"--window", "big"}, {"--window"}, {"--platform", "iOS"}, {"--lang", "fr"}, {"--seconds", "-1"},
-      {"--frames", "x"}, {"--bogus"}, {"--seconds", "1", "--frames", "2"}};
+      {"--frames", "x"}, {"--bogus"}, {"--flat", "sometimes"}, {"--flat"}, {"--seconds", "1", "--frames", "2"}};
   for (const auto& args : bad) {
     app::CommandLine c;
     std::string err;

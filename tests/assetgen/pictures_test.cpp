@@ -83,6 +83,24 @@ TEST(Pictures, OverlayMaskRepeatsTopToBottomToo) {
     EXPECT_LE(rowDiff(p, p.h - 1, 0), typicalRowStep(p) * 1.6 + 1.5);
 }
 
+// The engine clips by a mask's alpha channel when it has one: the shape must be there, and
+// agree with the brightness the picture shows.
+TEST(Pictures, MasksCarryTheirShapeInAlpha) {
+    for (const char* path : {"gfx/planet_mask.png", "gfx/planet_mask_flat.png", "gfx/overlay_mask.png",
+                             "themes/theme_1/gfx_mask.png"}) {
+        SCOPED_TRACE(path);
+        Picture p = loadPicture(path);
+        ASSERT_TRUE(p.ok());
+        int transparent = 0;
+        for (int y = 0; y < p.h; y += 7)
+            for (int x = 0; x < p.w; x += 7) {
+                EXPECT_NEAR(p.alpha(x, y), p.at(x, y)[0], 1) << x << "," << y;
+                transparent += p.alpha(x, y) < 8;
+            }
+        EXPECT_GT(transparent, 0);
+    }
+}
+
 TEST(Pictures, SphereMaskIsACentredDiscWithABlackBorder) {
     Picture p = loadPicture("gfx/planet_mask.png");
     ASSERT_TRUE(p.ok());

@@ -29,7 +29,7 @@ Image radial(int w, int h, F f) {
 Image planetMask() {
     return radial(512, 512, [](Image& img, int x, int y, float dx, float dy) {
         float c = coverage(std::hypot(dx, dy) - kDiscRadius, 1.2f);
-        img.set(x, y, {c, c, c}, 1);
+        img.set(x, y, {c, c, c}, c);  // the shape in alpha as well as brightness
     });
 }
 
@@ -198,7 +198,7 @@ Image maskFlat() {
             float bottom = 1 - smoothstep(236, 252, y + 0.5f);
             float side = smoothstep(3, 30, std::min(x + 0.5f, 512 - x - 0.5f));
             float c = top * bottom * side;
-            img.set(x, y, {c, c, c}, 1);
+            img.set(x, y, {c, c, c}, c);  // the shape in alpha as well as brightness
         }
     return img;
 }

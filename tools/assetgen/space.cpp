@@ -186,7 +186,7 @@ Image overlayMask() {
             float u = (x + 0.5f) / 256 * 3, v = (y + 0.5f) / 256 * 3;
             float n = fbm({u, v, 0.5f}, 5, 7001, 2.f, 0.5f, 3, 3, 0);
             float c = smoothstep(-0.35f, 0.6f, n);
-            img.set(x, y, {c, c, c}, 1);
+            img.set(x, y, {c, c, c}, c);  // the shape in alpha as well as brightness
         }
     return img;
 }

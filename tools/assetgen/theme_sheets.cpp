@@ -398,7 +398,7 @@ Image maskImage() {
         for (int x = 0; x < kMaskSize; ++x) {
             bool in = x >= 4 && y >= 4 && x < kMaskSize - 4 && y < kMaskSize - 4;
             float v = in ? 1.f : 0.f;
-            img.set(x, y, {v, v, v}, 1);
+            img.set(x, y, {v, v, v}, v);  // the shape in alpha as well as brightness
         }
     return img;
 }
