@@ -133,6 +133,8 @@ void App::start() {
   });
   if (rt.system.isDesktopPreview())
     screenshotKeyListener_ = rt.input.addKeyListener([this](const engine::KeyEvent& e) { return onScreenshotKey(e); });
+  connectivity = shell::Connectivity(settings_.probeHost.empty() ? config::kProbeHost : settings_.probeHost,
+                                      config::kProbePort);
   Anim = std::make_unique<scene::Anim>(*this);
   Space = std::make_unique<scene::Space>(*this);
   PlanetData = std::make_unique<scene::PlanetData>();
@@ -185,6 +187,11 @@ void App::start() {
 }
 
 bool App::onSceneTouch(const engine::TouchEvent&) { return true; }
+
+void App::notify(const std::string& message, const std::string& title) {
+  if (audio) audio->playSound("NOTIFY");
+  rt.console.print("notify(): " + (title.empty() ? (*Texts)["NOTIFY"] : title) + ": " + message);
+}
 
 // The picture is taken when it is saved: the platform's capture shows an exact copy of the
 // screen on top of it for those 100 ms, which looks the same.

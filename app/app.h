@@ -13,6 +13,7 @@
 #include "engine/display/sprite.h"
 #include "engine/runtime/runtime.h"
 #include "scene/sheet_descriptor.h"
+#include "shell/helpers.h"
 #include "shell/log.h"
 #include "shell/options.h"
 #include "shell/options_store.h"
@@ -28,6 +29,9 @@ struct LaunchSettings {
   std::string lang;          ///< "de" / "en" forces the language; "" asks the system
   bool freeEdition = true;   ///< the edition flag of this program
   unsigned seed = 0;         ///< 0: random source seeded by the system; else a fixed seed
+  /// Host of the connectivity probe; "" = the build setting. Automation passes 127.0.0.1 so
+  /// that scripted and headless runs never reach outside the machine.
+  std::string probeHost;
   std::string flat = "random";  ///< the bodies' view: "random" (flat one time in four), "always", "never"
 };
 
@@ -103,6 +107,13 @@ public:
   std::shared_ptr<engine::ImageSheet> TexAsteroid1;        ///< the asteroid picture cut into its frames
   /// "Asteroid1Anim": sheet frames 2 to 49; `time` (ms per pass) is set before each asteroid.
   engine::SpriteSequence SeqAsteroid1;
+
+  /// The connectivity probe (`wifiEnabled`, `isOnline`).
+  shell::Connectivity connectivity{"", 80};
+  bool wifiEnabled() { return connectivity.wifiEnabled(rt.console); }
+  /// A one-button notice: plays "NOTIFY" and writes the message to the console and log; the
+  /// toolkit's confirmation dialog shows it once that widget exists.
+  void notify(const std::string& message, const std::string& title = "");
 
   // --- handlers ---------------------------------------------------------------------------------
   /// Saves the options; opens the exit dialog once the toolkit's dialogs exist.

@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
   ls.lang = cl.lang;
   ls.freeEdition = app::config::kFreeEdition;
   ls.seed = cl.seed;
+  if (cl.headless || cl.noRender || cl.virtualClock || !cl.script.empty()) ls.probeHost = "127.0.0.1";
   ls.flat = cl.flat;
   app::App orbitarium(rt, ls);
   host.appState = [&] { return orbitarium.dumpState(); };

@@ -153,3 +153,13 @@ TEST(Startup, TheSceneClaimsEveryTouch) {
   h.tap(200, 200);
   EXPECT_EQ(below, 0);
 }
+
+TEST(Startup, NotifyPlaysItsSoundAndLogsTheMessage) {
+  AppHarness h;
+  h.start();
+  h.app->notify("Saved.");
+  const std::string log = h.read("log.txt");
+  EXPECT_NE(log.find("notify(): " + (*h.app->Texts)["NOTIFY"] + ": Saved."), std::string::npos);
+  EXPECT_EQ(h.rt->mixer.freeChannelCount(), 32 - 6 - 1);  // the sound took one effect channel
+}
+

@@ -50,6 +50,7 @@ void AppHarness::start() {
   app::LaunchSettings ls;
   ls.freeEdition = opt_.freeEdition;
   ls.seed = opt_.seed;
+  ls.probeHost = opt_.probeHost;
   app = std::make_unique<app::App>(*rt, ls);
   app->start();
 }

@@ -26,6 +26,7 @@ struct HarnessOptions {
   bool freeEdition = true;
   unsigned seed = 1;
   int screenW = 480, screenH = 860;
+  std::string probeHost = "127.0.0.1";  ///< tests never probe outside the machine
 };
 
 class AppHarness {
