@@ -161,16 +161,19 @@ void SdlHost::pumpEvents() {
   }
 }
 
-void SdlHost::draw() {
-  if (!renderer_ || !window_) return;
+void SdlHost::renderNow() {
   const auto d = window_->drawableSize();
   View v;
   v.width = d.w;
   v.height = d.h;
   v.scale = rt_.pixelScale();
   renderer_->render(rt_.stage, v);
+}
+
+void SdlHost::draw() {
+  if (!renderer_ || !window_) return;
+  renderNow();
   window_->swap();
-  lastDrawnFrame_ = static_cast<int>(rt_.frameCount());
 }
 
 bool SdlHost::screenshot(const std::string& path) {
@@ -178,12 +181,7 @@ bool SdlHost::screenshot(const std::string& path) {
     rt_.console.print("screenshot: nothing is drawn in this run");
     return false;
   }
-  const auto d = window_->drawableSize();
-  View v;
-  v.width = d.w;
-  v.height = d.h;
-  v.scale = rt_.pixelScale();
-  renderer_->render(rt_.stage, v);
+  renderNow();  // the back buffer holds this frame until the next swap
   return renderer_->capturePng(path);
 }
 

@@ -59,6 +59,7 @@ public:
 private:
   void pumpEvents();
   void draw();
+  void renderNow();
   Point toContent(int wx, int wy) const;
   Runtime& rt_;
   HostOptions opt_;
@@ -69,7 +70,6 @@ private:
   bool quit_ = false;
   bool mouseDown_ = false;
   bool idleApplied_ = true;
-  int lastDrawnFrame_ = -1;
 };
 
 }  // namespace engine
