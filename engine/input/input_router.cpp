@@ -24,6 +24,8 @@ void InputRouter::touch(TouchPhase phase, float x, float y, int id, double now) 
   e.xStart = a.xStart; e.yStart = a.yStart;
   e.id = id;
   e.time = now;
+  last_ = e;
+  ++touchCount_;
 
   for (auto& [lid, fn] : std::vector(touchObservers_)) {
     (void)lid;

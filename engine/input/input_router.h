@@ -36,6 +36,10 @@ public:
   /// A touch is a tap when it ends within this distance of where it began (content units).
   float tapDistance = 10;
 
+  /// The most recent touch event that arrived (for inspection: where did that click land?).
+  const TouchEvent& lastTouch() const { return last_; }
+  long long touchCount() const { return touchCount_; }
+
 private:
   struct Active { float xStart = 0, yStart = 0; std::weak_ptr<DisplayObject> focus; };
   bool deliver(DisplayObject& o, const TouchEvent& e);
@@ -45,6 +49,8 @@ private:
   std::vector<std::pair<int, std::function<bool(const KeyEvent&)>>> keyListeners_;
   std::vector<std::pair<int, std::function<void(const TouchEvent&)>>> touchObservers_;
   int nextListener_ = 1;
+  TouchEvent last_;
+  long long touchCount_ = 0;
 };
 
 }  // namespace engine

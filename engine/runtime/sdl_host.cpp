@@ -189,6 +189,9 @@ bool SdlHost::dump(const std::string& path) {
   nlohmann::json j;
   j["tree"] = dumpTree(*rt_.display());
   j["state"] = appState ? appState() : nlohmann::json::object();
+  const TouchEvent& t = rt_.input.lastTouch();
+  j["input"] = {{"touches", rt_.input.touchCount()},
+                {"lastTouch", {{"phase", phaseName(t.phase)}, {"x", t.x}, {"y", t.y}}}};
   std::ofstream f(path);
   if (!f) return false;
   f << j.dump(1) << "\n";
