@@ -4,6 +4,7 @@
 
 #include "app/config.h"
 #include "engine/display/image.h"
+#include "glasswing/core/glasswing.h"
 #include "scene/anim.h"
 #include "scene/planet_data.h"
 #include "scene/planet_maker.h"
@@ -22,6 +23,7 @@ App::App(engine::Runtime& runtime, LaunchSettings settings) : rt(runtime), setti
 }
 
 App::~App() {
+  GUI.reset();  // its widgets and dialogs leave the tree before the layers do
   audio.reset();
   if (enterFrameId_) rt.removeEnterFrame(enterFrameId_);
   if (backKeyListener_) rt.input.removeKeyListener(backKeyListener_);
@@ -125,6 +127,13 @@ void App::start() {
   Texts = std::make_unique<shell::Texts>(lang);
   // 7. screen metrics
   computeMetrics();
+  // 8. the toolkit, its theme and the press sound of every widget (the sounds load at step 20)
+  GUI = std::make_unique<glasswing::Glasswing>(rt);
+  GUI->LoadTheme("theme_1", "themes/theme_1/");
+  GUI->SetSoundPlayer([this](const std::string& key) {
+    if (audio) audio->playSound(key);
+  });
+  GUI->SetSounds("PRESS", {}, {}, {});
   // 11. the helper module: from here on every console line reaches the log as well
   logger = std::make_unique<shell::Log>(rt.system.documentsDir, rt.system.appName, rt.system.appVersion);
   if (logging) logger->installPrintHook(console);
@@ -147,6 +156,9 @@ void App::start() {
   store = std::make_unique<shell::OptionsStore>(console, rt.system.documentsDir, asv);
   Options = shell::loadOrCreate(*store);
   currZoom = Options.zoom();
+  // 15. the interface colour
+  const auto hud = Options.hudColor();
+  GUI->SetThemeColor("theme_1", glasswing::Value::list({hud[0], hud[1], hud[2]}));
   // 16. status bar, 17. idle timer
   rt.setStatusBar(Options.statusBar());
   rt.system.idleTimerEnabled = Options.allowDim();
@@ -189,8 +201,23 @@ void App::start() {
 bool App::onSceneTouch(const engine::TouchEvent&) { return true; }
 
 void App::notify(const std::string& message, const std::string& title) {
+  using glasswing::Table;
+  using glasswing::Value;
   if (audio) audio->playSound("NOTIFY");
-  rt.console.print("notify(): " + (title.empty() ? (*Texts)["NOTIFY"] : title) + ": " + message);
+  const std::string heading = title.empty() ? (*Texts)["NOTIFY"] : title;
+  rt.console.print("notify(): " + heading + ": " + message);
+  if (!GUI) return;
+  auto buttons = Table::list({Value(Table::make({{"caption", (*Texts)["OKAY"]}, {"icon", 0}}))});
+  GUI->Confirm(Table::make({
+      {"modal", true},
+      {"theme", "theme_1"},
+      {"width", "55%"},
+      {"scale", GUIScale},
+      {"title", heading},
+      {"caption", message},
+      {"buttons", Value(buttons)},
+      {"onPress", Value::fn([this](const Value& e) { rt.console.print("Button pressed: " + e["button"].toText()); })},
+  }));
 }
 
 // The picture is taken when it is saved: the platform's capture shows an exact copy of the
@@ -221,7 +248,38 @@ bool App::onBackKey(const engine::KeyEvent& e) {
   return true;
 }
 
-void App::exitApp() { store->saveTable(Options); }
+void App::exitApp() {
+  using glasswing::Table;
+  using glasswing::Value;
+  store->saveTable(Options);
+  if (!GUI) return;
+  const shell::Texts& T = *Texts;
+  // One button a row: side by side, a third of the dialog each, the captions did not fit.
+  auto button = [](const std::string& caption) {
+    return Value(Table::make({{"caption", caption}, {"icon", 0}, {"width", "100%"}, {"newLine", true}}));
+  };
+  auto buttons = Table::list({button(T["QUIT"]), button(T["RATE"]), button(asv ? T["REMOVE_ADS"] : T["CANCEL"])});
+  GUI->Confirm(Table::make({
+      {"modal", true},
+      {"theme", "theme_1"},
+      {"width", "60%"},
+      {"scale", GUIScale},
+      {"title", T["QUIT"] + "?"},
+      {"caption", T["QUIT_ASK"]},
+      {"buttons", Value(buttons)},
+      {"onRelease", Value::fn([this](const Value& e) {
+         const int answer = static_cast<int>(e["button"].num());
+         if (answer == 1) {
+           engine::Runtime* r = &rt;
+           rt.after(1000, [r] { r->system.requestExit(); });
+         } else if (answer == 2) {
+           rt.system.openUrl(appUrl);
+         } else if (answer == 3 && asv) {
+           rt.system.openUrl(appUrlPremium);
+         }
+       })},
+  }));
+}
 
 nlohmann::json App::dumpState() const {
   nlohmann::json j;

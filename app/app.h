@@ -21,6 +21,7 @@
 #include "shell/texts.h"
 
 namespace scene { class Anim; class Space; class PlanetData; class PlanetMaker; }
+namespace glasswing { class Glasswing; }
 
 namespace app {
 
@@ -98,6 +99,8 @@ public:
   std::unique_ptr<scene::PlanetData> PlanetData;
   /// Composes the bodies and steps from one to the next.
   std::unique_ptr<scene::PlanetMaker> PlanetMaker;
+  /// The GUI toolkit with the theme "theme_1" (dialogs, windows, widgets).
+  std::unique_ptr<glasswing::Glasswing> GUI;
 
   // --- sprite sheets (built at start-up) ------------------------------------------------------
   std::unique_ptr<scene::SheetDescriptor> SheetIcons;      ///< frames of "gfx/sheet_icons.png"
@@ -111,12 +114,14 @@ public:
   /// The connectivity probe (`wifiEnabled`, `isOnline`).
   shell::Connectivity connectivity{"", 80};
   bool wifiEnabled() { return connectivity.wifiEnabled(rt.console); }
-  /// A one-button notice: plays "NOTIFY" and writes the message to the console and log; the
-  /// toolkit's confirmation dialog shows it once that widget exists.
+  /// A one-button notice: plays "NOTIFY", writes the message to the console and log and shows
+  /// it in a modal dialog (title: the given one, else the NOTIFY text) until its button is
+  /// released. Nothing more opens while another dialog is open.
   void notify(const std::string& message, const std::string& title = "");
 
   // --- handlers ---------------------------------------------------------------------------------
-  /// Saves the options; opens the exit dialog once the toolkit's dialogs exist.
+  /// Saves the options and opens the exit dialog (quit after 1000 ms, rate, and remove adverts
+  /// or cancel by edition); a second call while it is open saves again and opens nothing.
   void exitApp();
   /// Key handler, installed on Android only: the key-up of "back" calls exitApp.
   bool onBackKey(const engine::KeyEvent& e);

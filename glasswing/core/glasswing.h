@@ -34,7 +34,12 @@ class Widget;
 class Window;
 class Border;
 class Button;
+class Checkbox;
+class Radio;
+class Slider;
 class Label;
+class TextWidget;
+class TextSimpleWidget;
 
 /// The rectangle a widget is placed in (its parent's), in the parent's coordinates.
 struct ParentShape {
@@ -152,6 +157,16 @@ public:
   std::shared_ptr<Label> NewLabel(TablePtr props = nullptr);
   /// A label that folds a group of widgets away and back (keeps the label kind).
   std::shared_ptr<Label> NewContainer(TablePtr props = nullptr);
+  std::shared_ptr<TextWidget> NewText(TablePtr props = nullptr);
+  std::shared_ptr<TextSimpleWidget> NewTextSimple(TablePtr props = nullptr);
+  std::shared_ptr<Checkbox> NewCheckbox(TablePtr props = nullptr);
+  std::shared_ptr<Radio> NewRadiobutton(TablePtr props = nullptr);
+  std::shared_ptr<Slider> NewSlider(TablePtr props = nullptr);
+  /// Opens a modal question dialog (window, message, answer buttons) and answers its window;
+  /// false while another one is open; nothing after reporting an unloaded theme.
+  Value Confirm(TablePtr desc);
+  /// A dialog made by Confirm is open (cleared by the release of one of its answer buttons).
+  bool confirmOpen = false;
   void _AddBorder(Widget& w);
 
   // --- touch ----------------------------------------------------------------------------------

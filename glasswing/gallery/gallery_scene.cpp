@@ -3,7 +3,10 @@
 #include "engine/display/shapes.h"
 #include "glasswing/core/window.h"
 #include "glasswing/widgets/button.h"
+#include "glasswing/widgets/checkbox.h"
+#include "glasswing/widgets/confirm_dialog.h"
 #include "glasswing/widgets/label.h"
+#include "glasswing/widgets/slider.h"
 
 namespace glasswing::gallery {
 
@@ -64,6 +67,23 @@ bool buildGallery(Glasswing& gui, const Value& tint) {
   gui.NewButton(Table::make({{"parentGroup", "WIN_GALLERY"}, {"width", "100%"}, {"caption", "Disabled (ignores touches)"},
                              {"enabled", false}, {"newLayoutLine", true}, {"bottomMargin", 10}}));
 
+  NewCheckbox(gui, Table::make({{"parentGroup", "WIN_GALLERY"}, {"width", "50%"}, {"caption", "Stars"},
+                                {"textAlign", "right"}, {"toggleState", true}, {"newLayoutLine", true}}));
+  NewCheckbox(gui, Table::make({{"parentGroup", "WIN_GALLERY"}, {"width", "50%"}, {"caption", "Clouds"}}));
+  const char* bodies[] = {"Sun", "Io", "Mars"};
+  for (int i = 0; i < 3; ++i)
+    NewRadiobutton(gui, Table::make({{"parentGroup", "WIN_GALLERY"}, {"width", "33%"}, {"caption", bodies[i]},
+                                     {"textAlign", "right"}, {"toggleGroup", "gallery"}, {"toggleState", i == 1},
+                                     {"newLayoutLine", i == 0}, {"bottomMargin", 10}}));
+  NewSlider(gui, Table::make({{"parentGroup", "WIN_GALLERY"}, {"width", "100%"}, {"minValue", 0}, {"maxValue", 10},
+                              {"value", 4}, {"step", 1}, {"tickStep", 2}, {"newLayoutLine", true}, {"bottomMargin", 6}}));
+  // The bubble rides two frames above its knob: leave it room.
+  NewSlider(gui, Table::make({{"parentGroup", "WIN_GALLERY"}, {"width", "100%"}, {"value", 0.65}, {"alwaysShowBubble", true},
+                              {"textFormatter", Value::fn([](const Value& r) {
+                                 r.table()->set("text", std::to_string(static_cast<int>(r["value"].num() * 100 + 0.5)) + " %");
+                               })},
+                              {"newLayoutLine", true}, {"topMargin", 72}, {"bottomMargin", 10}}));
+
   gui.NewContainer(Table::make({{"parentGroup", "WIN_GALLERY"}, {"group", "GRP_MORE"}, {"width", "100%"},
                                 {"caption", "Container (tap to fold)"}, {"icon", 4}, {"newLayoutLine", true},
                                 {"groupBorder", Value::list({"inset", 6, 2, 0, 0, 0, 0.25})}}));
@@ -80,6 +100,17 @@ bool buildGallery(Glasswing& gui, const Value& tint) {
                                          {"scale", 0.85}}));
   gui.NewLabel(Table::make({{"parentGroup", "WIN_NOTE"}, {"width", "100%"}, {"caption", "Window without title, scale 0.85"},
                             {"textAlign", "center"}, {"border", Value::list({"shadow", 6, 2, 0.5})}}));
+  gui.NewText(Table::make({{"parentGroup", "WIN_NOTE"}, {"width", "100%"}, {"textAlign", "center"}, {"fontSize", 22},
+                           {"caption", "A text widget wraps its words and|starts a paragraph at every bar."}}));
+  gui.NewButton(Table::make({{"parentGroup", "WIN_NOTE"}, {"width", "60%"}, {"x", "center"}, {"caption", "Ask me"},
+                             {"textAlign", "center"}, {"newLayoutLine", true}, {"topMargin", 6},
+                             {"onRelease", Value::fn([&gui](const Value&) {
+                               auto answers = Table::list({Value(Table::make({{"caption", "Yes"}, {"icon", 0}})),
+                                                           Value(Table::make({{"caption", "No"}, {"icon", 0}}))});
+                               gui.Confirm(Table::make({{"title", "Confirm"}, {"width", "70%"},
+                                                        {"caption", "One dialog at a time; any answer closes it."},
+                                                        {"buttons", Value(answers)}}));
+                             })}}));
   note->layout(true);
   return true;
 }
