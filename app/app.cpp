@@ -5,6 +5,7 @@
 #include "app/config.h"
 #include "engine/display/image.h"
 #include "glasswing/core/glasswing.h"
+#include "menu/menu.h"
 #include "scene/anim.h"
 #include "scene/planet_data.h"
 #include "scene/planet_maker.h"
@@ -148,6 +149,7 @@ void App::start() {
   Space = std::make_unique<scene::Space>(*this);
   PlanetData = std::make_unique<scene::PlanetData>();
   PlanetMaker = std::make_unique<scene::PlanetMaker>(*this);
+  Menu = std::make_unique<menu::Menu>(*this);
   flatChoice = settings_.flat;
   // 12. splash, 13. layer groups
   createSplash();
@@ -311,6 +313,7 @@ nlohmann::json App::dumpState() const {
   j["flatMode"] = flatMode;
   j["flatChoice"] = flatChoice;
   if (PlanetMaker) j["PlanetMaker"] = PlanetMaker->state();
+  if (Menu) j["Menu"] = Menu->state();
   return j;
 }
 

@@ -21,6 +21,7 @@
 #include "shell/texts.h"
 
 namespace scene { class Anim; class Space; class PlanetData; class PlanetMaker; }
+namespace menu { class Menu; }
 namespace glasswing { class Glasswing; }
 
 namespace app {
@@ -101,6 +102,9 @@ public:
   std::unique_ptr<scene::PlanetMaker> PlanetMaker;
   /// The GUI toolkit with the theme "theme_1" (dialogs, windows, widgets).
   std::unique_ptr<glasswing::Glasswing> GUI;
+  /// The menu button, its bar, sliders and orbit chart, and the settings window; built by
+  /// the director's first frame.
+  std::unique_ptr<menu::Menu> Menu;
 
   // --- sprite sheets (built at start-up) ------------------------------------------------------
   std::unique_ptr<scene::SheetDescriptor> SheetIcons;      ///< frames of "gfx/sheet_icons.png"

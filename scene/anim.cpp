@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "menu/menu.h"
 #include "scene/asteroid_object.h"
 #include "scene/planet_data.h"
 #include "scene/planet_maker.h"
@@ -16,6 +17,7 @@ void Anim::buildScene(double t) {
   justStarted = false;
   lastBGChange = t;
   auto& a = app_;
+  a.Menu->create();
   a.Space->createStars();
   a.Space->createBG();
   a.PlanetMaker->create(a.random(1, a.PlanetData->count()));
@@ -34,6 +36,8 @@ void Anim::onEnterFrame() {
   const double t = a.rt.now();
   ++frame;
   if (justStarted) buildScene(t);
+
+  a.Menu->animate();
 
   a.Options.setZoom(a.Options.zoom() + (a.currZoom - a.Options.zoom()) / 16);
 
@@ -64,11 +68,11 @@ void Anim::onEnterFrame() {
     a.Space->nextBG();
   }
 
-  // Next body: held back while a finger holds the body, so it comes on the first frame after
-  // the finger lifts once the interval is over.
+  // Next body: held back while the menu is open or a finger holds the body, so it comes on
+  // the first frame after either ends once the interval is over.
   if (a.Options.planetChange() > 0 && t - a.lastPlanetChange > a.Options.planetChange() + a.Options.planetChangeDur()) {
     auto planet = std::dynamic_pointer_cast<PlanetObject>(a.GrpPlanets->child(1));
-    if (planet && !planet->touched) {
+    if (!a.Menu->open && planet && !planet->touched) {
       a.lastPlanetChange = t;
       a.PlanetMaker->removeNext();
     }

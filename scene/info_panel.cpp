@@ -8,6 +8,9 @@
 #include "app/app.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
+#include "glasswing/core/glasswing.h"
+#include "menu/menu.h"
+#include "menu/settings_window.h"
 #include "scene/anim.h"
 #include "scene/planet_data.h"
 #include "shell/helpers.h"
@@ -51,7 +54,11 @@ void Anim::showPlanetInfo(int n) {
   const float room = a.deviceW - 4 * a.vw;
   const float lineHeight = a.rt.fonts.layout(a.Font1, size, "Hg", 0).lineHeight * 0.5f;
 
-  for (size_t k = 0; k < lines.size(); ++k) {
+  // Over the orbit chart or the settings window the lines would only be in the way: the
+  // shade alone shows and fades.
+  const bool covered = (a.Menu && a.Menu->GrpOrbits && a.Menu->GrpOrbits->visible) ||
+                       (a.GUI && a.GUI->GetHandle(menu::kSettingsWindowName));
+  for (size_t k = 0; !covered && k < lines.size(); ++k) {
     const int i = static_cast<int>(k) + 1;
     auto line = engine::Group::create();
     line->name = "infoLine";
