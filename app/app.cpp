@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "ads/ad_manager.h"
 #include "app/config.h"
+#include "engine/ads/simulated_provider.h"
 #include "engine/display/image.h"
 #include "glasswing/core/glasswing.h"
 #include "menu/menu.h"
@@ -135,6 +137,15 @@ void App::start() {
     if (audio) audio->playSound(key);
   });
   GUI->SetSounds("PRESS", {}, {}, {});
+  // 10. free edition only: the advert manager, its service and the first interstitial fetch
+  if (asv) {
+    auto provider = std::make_unique<engine::ads::SimulatedAdProvider>(rt);
+    provider->font = Font2;
+    Ad = std::make_unique<ads::Ad>(*this, std::move(provider));
+    Ad->initBannerAd();
+    Ad->initInterstitialAd();
+    Ad->loadInterstitialAd();
+  }
   // 11. the helper module: from here on every console line reaches the log as well
   logger = std::make_unique<shell::Log>(rt.system.documentsDir, rt.system.appName, rt.system.appVersion);
   if (logging) logger->installPrintHook(console);
@@ -158,9 +169,10 @@ void App::start() {
   store = std::make_unique<shell::OptionsStore>(console, rt.system.documentsDir, asv);
   Options = shell::loadOrCreate(*store);
   currZoom = Options.zoom();
-  // 15. the interface colour
+  // 15. the interface colour, also of the touch markers
   const auto hud = Options.hudColor();
   GUI->SetThemeColor("theme_1", glasswing::Value::list({hud[0], hud[1], hud[2]}));
+  GUI->ShowTouches(true, 256, glasswing::Value::list({hud[0], hud[1], hud[2]}));
   // 16. status bar, 17. idle timer
   rt.setStatusBar(Options.statusBar());
   rt.system.idleTimerEnabled = Options.allowDim();
@@ -314,6 +326,7 @@ nlohmann::json App::dumpState() const {
   j["flatChoice"] = flatChoice;
   if (PlanetMaker) j["PlanetMaker"] = PlanetMaker->state();
   if (Menu) j["Menu"] = Menu->state();
+  if (Ad) j["Ad"] = Ad->state();
   return j;
 }
 

@@ -23,6 +23,7 @@
 namespace scene { class Anim; class Space; class PlanetData; class PlanetMaker; }
 namespace menu { class Menu; }
 namespace glasswing { class Glasswing; }
+namespace ads { class Ad; }
 
 namespace app {
 
@@ -105,6 +106,8 @@ public:
   /// The menu button, its bar, sliders and orbit chart, and the settings window; built by
   /// the director's first frame.
   std::unique_ptr<menu::Menu> Menu;
+  /// The advert manager; free edition only (null in the premium edition).
+  std::unique_ptr<ads::Ad> Ad;
 
   // --- sprite sheets (built at start-up) ------------------------------------------------------
   std::unique_ptr<scene::SheetDescriptor> SheetIcons;      ///< frames of "gfx/sheet_icons.png"

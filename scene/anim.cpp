@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/ad_manager.h"
 #include "app/app.h"
 #include "menu/menu.h"
 #include "scene/asteroid_object.h"
@@ -66,6 +67,14 @@ void Anim::onEnterFrame() {
   if (a.Options.bgChange() > 0 && t - lastBGChange > a.Options.bgChange() + a.Options.bgFadeDur()) {
     lastBGChange = t;
     a.Space->nextBG();
+  }
+
+  // Interstitial, free edition only: an attempt that shows nothing closes at once.
+  if (a.asv && a.Ad && t - a.Ad->lastInterstitial >= a.Ad->interstitialFreq) {
+    a.Ad->lastInterstitial = t;
+    a.Ad->onInterstitialClose = [] {};
+    const std::optional<bool> shown = a.Ad->showInterstitialAd();
+    if (shown == false && a.Ad->onInterstitialClose) a.Ad->onInterstitialClose();
   }
 
   // Next body: held back while the menu is open or a finger holds the body, so it comes on

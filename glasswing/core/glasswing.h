@@ -10,6 +10,7 @@
 //   themes.cpp      LoadTheme, UnloadTheme, SetThemeColor, SetTheme, newSprite
 //   touch.cpp       _OnWidgetTouch, dragging
 //   sounds.cpp      interface sounds, touch marker
+//   rotation.cpp    screen metrics, rotation (orientation.h: the resize watch)
 //   border.cpp      _AddBorder, NewBorder
 //   window.cpp      NewWindow, dimming layer;  container.cpp  NewContainer
 //   widgets/        the widget kinds
@@ -25,6 +26,7 @@
 #include "engine/display/text.h"
 #include "engine/runtime/runtime.h"
 #include "glasswing/core/constants.h"
+#include "glasswing/core/orientation.h"
 #include "glasswing/core/theme.h"
 #include "glasswing/core/value.h"
 
@@ -98,6 +100,7 @@ public:
   /// Screen metrics, content units: viewable size, whole size at load, physical size, edges.
   float screenW = 0, screenH = 0, deviceW = 0, deviceH = 0, physicalW = 0, physicalH = 0;
   float top = 0, bottom = 0, left = 0, right = 0;
+  /// Orientations whose rotation re-lays out the widgets; all four by default.
   std::vector<std::string> allowedOrientations{"landscapeRight", "landscapeLeft", "portrait", "portraitUpsideDown"};
   /// Log sinks set by SetLogLevel: progress lines and error lines.
   std::function<void(const std::string&)> print, error;
@@ -187,6 +190,15 @@ public:
   /// Plays the sound at a 1-based index of a theme's Sounds on `channel`, unless muted.
   void _PlayThemeSound(const Theme* t, const Value& index);
 
+  // --- screen metrics and rotation ------------------------------------------------------------
+  /// Orientation names ("landscapeRight", "landscapeLeft", "portrait", "portraitUpsideDown").
+  void SetAllowedOrientations(std::vector<std::string> orientations);
+  /// The screen turned to `orientation`: new metrics, every widget completed and redrawn,
+  /// windows laid out again, the dimming layer resized. Ignored unless allowed.
+  void _onRotate(const std::string& orientation);
+  /// screenW/H, physicalW/H and the edges from the runtime's current screen size.
+  void _SetScreenMetrics();
+
   // --- modal dimming ------------------------------------------------------------------------------
   void _createFader(bool fadeIn = false);
 
@@ -208,12 +220,13 @@ public:
 private:
   engine::Runtime& rt_;
   SoundHooks sounds_;
-  float highlightScale_ = 1;  ///< the touch marker's resting scale
+  float highlightScaleX_ = 1, highlightScaleY_ = 1;  ///< the touch marker's resting scale factors
   struct GroupBounds {
     std::weak_ptr<engine::Group> group;
     std::array<double, 4> b{};
   };
   std::map<const engine::Group*, GroupBounds> bounds_;
+  OrientationWatch orientation_{*this};  ///< after rt_: registers with it, leaves before it
 };
 
 }  // namespace glasswing

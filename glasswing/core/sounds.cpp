@@ -45,9 +45,12 @@ void Glasswing::ShowTouches(bool on, double size, const Value& color, const std:
     Highlight->name = "glasswingTouchMarker";
     Stage->insert(Highlight);
   }
-  const float fw = Highlight->width() > 0 ? Highlight->width() : 1;
-  highlightScale_ = static_cast<float>(size) / fw;
-  Highlight->xScale = Highlight->yScale = highlightScale_;
+  // A frame that failed to load has no size: keep the marker at its natural scale then.
+  const float fw = Highlight->width(), fh = Highlight->height();
+  highlightScaleX_ = fw > 0 ? static_cast<float>(size) / fw : 1;
+  highlightScaleY_ = fh > 0 ? static_cast<float>(size) / fh : 1;
+  Highlight->xScale = highlightScaleX_;
+  Highlight->yScale = highlightScaleY_;
   engine::Color c = toColor(color, {1, 1, 1, 1});
   c.a = 1;
   Highlight->tint = c;
@@ -56,10 +59,11 @@ void Glasswing::ShowTouches(bool on, double size, const Value& color, const std:
 void Glasswing::_ShowTouch(float x, float y) {
   if (!Highlight) return;
   rt_.tweens.cancel(Highlight.get());
-  Stage->insert(Highlight);  // to the front
+  Stage->insert(Highlight);  // to the front, over windows and the dimming layer alike
   Highlight->x = x;
   Highlight->y = y;
-  Highlight->xScale = Highlight->yScale = highlightScale_;
+  Highlight->xScale = highlightScaleX_;
+  Highlight->yScale = highlightScaleY_;
   Highlight->alpha = 1;
   Highlight->isVisible = true;
   std::weak_ptr<engine::Sprite> weak = Highlight;

@@ -2,6 +2,7 @@
 
 #include "engine/display/image.h"
 #include "engine/display/shapes.h"
+#include "glasswing/core/glasswing.h"
 #include "shell/crypt.h"
 #include "tests/harness/app_harness.h"
 
@@ -29,9 +30,18 @@ TEST(Startup, FirstStartStoresTheDefaultsBeforeAnythingIsShown) {
 TEST(Startup, LayerGroupsStackBackToFront) {
   AppHarness h;
   h.start();
-  EXPECT_EQ(childNames(*h.rt->display()), (std::vector<std::string>{"splash", "GrpScene", "GrpMenu", "GrpWindows"}));
+  EXPECT_EQ(childNames(*h.rt->display()),
+            (std::vector<std::string>{"splash", "GrpScene", "GrpMenu", "GrpWindows", "glasswingTouchMarker"}));
   EXPECT_EQ(childNames(*h.app->GrpScene),
             (std::vector<std::string>{"GrpSpace", "GrpOverlay", "GrpPlanets", "GrpAsteroids", "GrpInfo"}));
+  // The touch marker: 256 units wide (40-unit theme frames), in the interface colour.
+  const auto& marker = h.app->GUI->Highlight;
+  ASSERT_TRUE(marker);
+  EXPECT_FLOAT_EQ(marker->xScale, 6.4f);
+  const auto hud = h.app->Options.hudColor();
+  EXPECT_FLOAT_EQ(marker->tint.r, hud[0]);
+  EXPECT_FLOAT_EQ(marker->tint.g, hud[1]);
+  EXPECT_FLOAT_EQ(marker->tint.b, hud[2]);
 }
 
 TEST(Startup, SplashLastsByPlatformThenFadesUnderTheScene) {
