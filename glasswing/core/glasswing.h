@@ -39,9 +39,13 @@ class Button;
 class Checkbox;
 class Radio;
 class Slider;
+class Switch;
+class ProgressBar;
 class Label;
 class TextWidget;
 class TextSimpleWidget;
+class ImageWidget;
+class InfoBubble;
 
 /// The rectangle a widget is placed in (its parent's), in the parent's coordinates.
 struct ParentShape {
@@ -165,6 +169,12 @@ public:
   std::shared_ptr<Checkbox> NewCheckbox(TablePtr props = nullptr);
   std::shared_ptr<Radio> NewRadiobutton(TablePtr props = nullptr);
   std::shared_ptr<Slider> NewSlider(TablePtr props = nullptr);
+  std::shared_ptr<Switch> NewSwitch(TablePtr props = nullptr);
+  std::shared_ptr<ProgressBar> NewProgBar(TablePtr props = nullptr);
+  /// Wraps a display object into an image widget; `group` is the object's own group, if any.
+  std::shared_ptr<ImageWidget> NewImage(std::shared_ptr<engine::DisplayObject> object, TablePtr props = nullptr,
+                                        std::shared_ptr<engine::Group> group = nullptr);
+  std::shared_ptr<InfoBubble> NewInfoBubble(TablePtr props = nullptr);
   /// Opens a modal question dialog (window, message, answer buttons) and answers its window;
   /// false while another one is open; nothing after reporting an unloaded theme.
   Value Confirm(TablePtr desc);

@@ -5,8 +5,12 @@
 #include "glasswing/widgets/button.h"
 #include "glasswing/widgets/checkbox.h"
 #include "glasswing/widgets/confirm_dialog.h"
+#include "glasswing/widgets/image.h"
+#include "glasswing/widgets/info_bubble.h"
 #include "glasswing/widgets/label.h"
 #include "glasswing/widgets/slider.h"
+#include "glasswing/widgets/switch.h"
+#include "glasswing/widgets/progress_bar.h"
 
 namespace glasswing::gallery {
 
@@ -32,7 +36,8 @@ bool buildGallery(Glasswing& gui, const Value& tint) {
   gui.ShowTouches(true, 256, tint);
 
   // The main window: draggable on both axes, gliding, with shadow, icon, caption and close button.
-  auto win = gui.NewWindow(Table::make({{"name", "WIN_GALLERY"}, {"x", "center"}, {"y", "4%"}, {"width", "90%"},
+  // Scaled so the note window below still finds room under it on a phone screen.
+  auto win = gui.NewWindow(Table::make({{"name", "WIN_GALLERY"}, {"x", "center"}, {"y", "2%"}, {"width", "90%"}, {"scale", 0.8},
                                         {"height", "auto"}, {"caption", "Glasswing"}, {"textAlign", "center"},
                                         {"margin", 15}, {"shadow", true}, {"closeButton", true}, {"icon", 1},
                                         {"dragX", true}, {"dragY", true}, {"dragArea", "auto"},
@@ -84,6 +89,17 @@ bool buildGallery(Glasswing& gui, const Value& tint) {
                                })},
                               {"newLayoutLine", true}, {"topMargin", 72}, {"bottomMargin", 10}}));
 
+  // Two images of one icon, the second mirrored, and a bobbing bubble pointing at the first.
+  if (Theme* t = gui.theme("theme_1")) {
+    NewImage(gui, gui.newSprite(t->SetIcons, 14), Table::make({{"name", "GAL_IMAGE"}, {"parentGroup", "WIN_GALLERY"},
+                                                              {"width", 64}, {"height", 48}, {"newLayoutLine", true},
+                                                              {"bottomMargin", 8}}));
+    NewImage(gui, gui.newSprite(t->SetIcons, 14), Table::make({{"parentGroup", "WIN_GALLERY"}, {"width", 64},
+                                                              {"height", 48}, {"flipX", true}, {"leftMargin", 8}}));
+  }
+  auto bubble = NewInfoBubble(gui, Table::make({{"parentGroup", "WIN_GALLERY"}, {"caption", "Info bubble"}, {"icon", 7},
+                                                {"position", "right"}, {"showArrow", true}, {"animation", true},
+                                                {"targetDistance", 84}}));
   gui.NewContainer(Table::make({{"parentGroup", "WIN_GALLERY"}, {"group", "GRP_MORE"}, {"width", "100%"},
                                 {"caption", "Container (tap to fold)"}, {"icon", 4}, {"newLayoutLine", true},
                                 {"groupBorder", Value::list({"inset", 6, 2, 0, 0, 0, 0.25})}}));
@@ -93,6 +109,7 @@ bool buildGallery(Glasswing& gui, const Value& tint) {
                              {"caption", "Inside the container"}, {"leftMargin", 10}, {"newLayoutLine", true},
                              {"bottomMargin", 10}}));
   win->layout(true);
+  if (bubble) bubble->position("GAL_IMAGE");
 
   // A small window without title, and a free border with a shadow style.
   auto note = gui.NewWindow(Table::make({{"name", "WIN_NOTE"}, {"x", "center"}, {"y", "bottom"}, {"width", "70%"},
@@ -102,6 +119,13 @@ bool buildGallery(Glasswing& gui, const Value& tint) {
                             {"textAlign", "center"}, {"border", Value::list({"shadow", 6, 2, 0.5})}}));
   gui.NewText(Table::make({{"parentGroup", "WIN_NOTE"}, {"width", "100%"}, {"textAlign", "center"}, {"fontSize", 22},
                            {"caption", "A text widget wraps its words and|starts a paragraph at every bar."}}));
+  // One row only: the note window sits just below the main one.
+  NewSwitch(gui, Table::make({{"parentGroup", "WIN_NOTE"}, {"width", "50%"}, {"caption", "Orbits"},
+                              {"fontSize", 30}, {"toggleState", true}, {"newLayoutLine", true}}));
+  NewProgBar(gui, Table::make({{"parentGroup", "WIN_NOTE"}, {"width", "50%"}, {"value", 0.62}, {"allowDrag", true},
+                               {"textFormatter", Value::fn([](const Value& r) {
+                                  r.table()->set("text", std::to_string(static_cast<int>(r["value"].num() * 100)) + " %");
+                                })}}));
   gui.NewButton(Table::make({{"parentGroup", "WIN_NOTE"}, {"width", "60%"}, {"x", "center"}, {"caption", "Ask me"},
                              {"textAlign", "center"}, {"newLayoutLine", true}, {"topMargin", 6},
                              {"onRelease", Value::fn([&gui](const Value&) {
