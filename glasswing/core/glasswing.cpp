@@ -63,13 +63,7 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 Glasswing::Glasswing(engine::Runtime& rt) : Defaults(makeDefaults()), Stage(rt.display()), rt_(rt) {
   deviceW = rt.stage.deviceW;
   deviceH = rt.stage.deviceH;
-  screenW = deviceW;
-  screenH = rt.system.model == "Kindle Fire" ? deviceH - 20 : deviceH;
-  left = top = 0;  // the content area is aligned to the screen's top-left corner
-  physicalW = std::round(screenW - 2 * left);
-  physicalH = std::round(screenH - 2 * top);
-  right = left + physicalW;
-  bottom = top + physicalH;
+  _SetScreenMetrics();
   SetLogLevel(1);
 }
 
