@@ -1,5 +1,7 @@
 #include "glasswing/core/widget.h"
 
+#include "engine/display/text.h"
+
 #include "glasswing/core/glasswing.h"
 #include "glasswing/core/window.h"
 
@@ -37,6 +39,12 @@ void Widget::applyAlphaAndScale() {
   if (!isFading) alpha = restAlpha();
   const float s = static_cast<float>(numProp("scale", 1));
   xScale = yScale = s;
+}
+
+std::shared_ptr<engine::Text> Widget::makeCaptionText(const std::string& text, const std::string& font) {
+  auto t = engine::Text::create(gui().runtime().fonts, text, font, static_cast<float>(2 * numProp("fontSize")));
+  t->setScale(0.5f, 0.5f);
+  return t;
 }
 
 void Widget::fadeInOnce() {

@@ -11,6 +11,8 @@
 #include "engine/tween/tween_manager.h"
 #include "glasswing/core/value.h"
 
+namespace engine { class Text; }
+
 namespace glasswing {
 
 class Glasswing;
@@ -89,6 +91,9 @@ public:
 
   /// End of every _create: a given `fadeInTime` hides the widget and fades it in once.
   void fadeInOnce();
+  /// A widget text: made at twice `fontSize` and shown at half scale, so it stays crisp
+  /// when the widget is scaled up.
+  std::shared_ptr<engine::Text> makeCaptionText(const std::string& text, const std::string& font);
   void _Bind(Glasswing& gui) { gui_ = &gui; }
   void _ApplyWidgetMethods() { methods_ = true; }
   void _StripMethods() { methods_ = false; }

@@ -36,12 +36,10 @@ void Button::_create() {
   r->anchorY = 0;
   insert(r);
   const std::string font = prop("font").absent() ? t->text("WidgetFont") : prop("font").toText();
-  auto cap = engine::Text::create(g.runtime().fonts, prop("caption").toText(), font,
-                                  static_cast<float>(2 * numProp("fontSize")));
+  auto cap = makeCaptionText(prop("caption").toText(), font);
   cap->embossed = true;
   cap->highlight = {0, 0, 0, 1};
   cap->shadow = {0, 0, 0, 1};
-  cap->setScale(0.5f, 0.5f);
   insert(cap);
   const int icon = static_cast<int>(numProp("icon"));
   insert(g.newSprite(t->SetIcons, icon > 0 ? icon : 1));

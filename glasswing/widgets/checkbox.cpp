@@ -45,10 +45,8 @@ void ToggleBox::_create() {
   b->anchorX = b->anchorY = 0;
   insert(b);
   const std::string font = t->text("WidgetFont");
-  const float size = static_cast<float>(2 * numProp("fontSize"));
   auto makeText = [&] {
-    auto txt = engine::Text::create(g.runtime().fonts, prop("caption").toText(), font, size);
-    txt->setScale(0.5f, 0.5f);
+    auto txt = makeCaptionText(prop("caption").toText(), font);
     txt->anchorX = 0;
     txt->anchorY = 0.5f;
     return txt;

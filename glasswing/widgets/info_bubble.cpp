@@ -51,8 +51,7 @@ void InfoBubble::_create() {
   insert(g.newSprite(t->Set, t->frame("Frame_InfoBubble_Arrow")));
 
   auto cap = engine::Group::create();
-  auto txt = engine::Text::create(g.runtime().fonts, "", t->text("WidgetFont"), static_cast<float>(2 * numProp("fontSize")));
-  txt->setScale(0.5f, 0.5f);
+  auto txt = makeCaptionText("", t->text("WidgetFont"));
   txt->anchorX = 0;
   txt->anchorY = 0.5f;
   cap->insert(txt);

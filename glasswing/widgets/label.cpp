@@ -25,14 +25,10 @@ void Label::_create() {
   clear();
   insert(engine::Group::create());
   const std::string font = prop("font").absent() ? t->text("WidgetFont") : prop("font").toText();
-  const float size = static_cast<float>(2 * numProp("fontSize"));
-  auto shadow = engine::Text::create(g.runtime().fonts, prop("caption").toText(), font, size);
+  auto shadow = makeCaptionText(prop("caption").toText(), font);
   shadow->color = {0, 0, 0, 0.5f};
-  shadow->setScale(0.5f, 0.5f);
   insert(shadow);
-  auto cap = engine::Text::create(g.runtime().fonts, prop("caption").toText(), font, size);
-  cap->setScale(0.5f, 0.5f);
-  insert(cap);
+  insert(makeCaptionText(prop("caption").toText(), font));
   const int icon = static_cast<int>(numProp("icon"));
   insert(g.newSprite(t->SetIcons, icon > 0 ? icon : 1));
   _update();

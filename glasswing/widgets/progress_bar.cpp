@@ -66,10 +66,8 @@ void ProgressBar::_create() {
     layer->mask->y = F / 2;
   }
   insert(layer);
-  const float size = static_cast<float>(2 * numProp("fontSize"));
   for (int i = 0; i < 2; ++i) {
-    auto txt = engine::Text::create(g.runtime().fonts, "", t->text("WidgetFont"), size);
-    txt->setScale(0.5f, 0.5f);
+    auto txt = makeCaptionText("", t->text("WidgetFont"));
     txt->anchorX = 0;
     txt->anchorY = 0.5f;
     insert(txt);

@@ -65,8 +65,7 @@ void Slider::_create() {
     s->anchorY = 0;
     bub->insert(s);
   }
-  auto txt = engine::Text::create(g.runtime().fonts, "", t->text("WidgetFont"), static_cast<float>(2 * numProp("fontSize")));
-  txt->setScale(0.5f, 0.5f);
+  auto txt = makeCaptionText("", t->text("WidgetFont"));
   txt->anchorX = txt->anchorY = 0.5f;
   bub->insert(txt);
   bub->alpha = prop("alwaysShowBubble").isTrue() ? 1.0f : 0.0f;

@@ -37,9 +37,7 @@ void Switch::_create() {
   k->anchorX = 0.5f;
   k->anchorY = 0;
   insert(k);
-  auto cap = engine::Text::create(g.runtime().fonts, prop("caption").toText(), t->text("WidgetFont"),
-                                  static_cast<float>(2 * numProp("fontSize")));
-  cap->setScale(0.5f, 0.5f);
+  auto cap = makeCaptionText(prop("caption").toText(), t->text("WidgetFont"));
   cap->anchorX = 0;
   cap->anchorY = 0.5f;
   insert(cap);
