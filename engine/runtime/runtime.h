@@ -14,6 +14,7 @@
 #include "engine/display/resources.h"
 #include "engine/display/stage.h"
 #include "engine/input/input_router.h"
+#include "engine/input/text_input.h"
 #include "engine/system/clock.h"
 #include "engine/system/console.h"
 #include "engine/system/error_events.h"
@@ -43,6 +44,8 @@ public:
   TweenManager tweens;
   TimerManager timers;
   InputRouter input{stage, errors};
+  /// The text field that has the keyboard, if any (typing, caret, selection, clipboard).
+  TextInput textInput;
   /// Audio: 32 channels at 44100 Hz. Until openAudio() picks a device the null device runs,
   /// so the mixer's time follows the clock and completions arrive.
   audio::Mixer mixer{console, 32, 44100};

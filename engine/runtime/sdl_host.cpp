@@ -19,6 +19,8 @@ SdlHost::SdlHost(Runtime& rt, HostOptions options) : rt_(rt), opt_(std::move(opt
 
 SdlHost::~SdlHost() {
   rt_.captureScreen = nullptr;
+  rt_.textInput.getClipboard = nullptr;
+  rt_.textInput.setClipboard = nullptr;
   renderer_.reset();
   window_.reset();
   if (sdlInit_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -73,6 +75,14 @@ bool SdlHost::open() {
   const auto d = window_->drawableSize();
   rt_.setScreenPixels(d.w, d.h);
   rt_.captureScreen = [this](const std::string& path) { return screenshot(path); };
+  rt_.textInput.getClipboard = [] {
+    char* t = SDL_GetClipboardText();
+    std::string s = t ? t : "";
+    SDL_free(t);
+    return s;
+  };
+  rt_.textInput.setClipboard = [](const std::string& s) { SDL_SetClipboardText(s.c_str()); };
+  SDL_StopTextInput();  // SDL starts it with the window; a text field asks for it
   return true;
 }
 
@@ -93,7 +103,21 @@ std::string keyName(SDL_Keycode k) {
 }
 }  // namespace
 
+void SdlHost::syncTextInput() {
+  // SDL delivers text (and opens the input method) only while asked to.
+  if (rt_.textInput.active() == static_cast<bool>(SDL_IsTextInputActive())) return;
+  if (!rt_.textInput.active()) return SDL_StopTextInput();
+  const auto a = rt_.textInput.area;
+  const auto w = window_ ? window_->windowSize() : GlWindow::Size{480, 860};
+  const auto d = window_ ? window_->drawableSize() : w;
+  const float k = rt_.pixelScale() * (d.w > 0 ? static_cast<float>(w.w) / d.w : 1);
+  SDL_Rect r{static_cast<int>(a.x * k), static_cast<int>(a.y * k), static_cast<int>(a.w * k), static_cast<int>(a.h * k)};
+  SDL_SetTextInputRect(&r);
+  SDL_StartTextInput();
+}
+
 void SdlHost::pumpEvents() {
+  syncTextInput();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -153,9 +177,16 @@ void SdlHost::pumpEvents() {
         break;
       }
       case SDL_KEYDOWN:
+        // A text field takes its editing keys (repeats included) before anyone else.
+        if (rt_.textInput.active() &&
+            rt_.textInput.key(keyName(e.key.keysym.sym), (e.key.keysym.mod & KMOD_SHIFT) != 0,
+                              (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0))
+          break;
         if (!e.key.repeat) rt_.input.key(keyName(e.key.keysym.sym), KeyPhase::Down);
         break;
       case SDL_KEYUP: rt_.input.key(keyName(e.key.keysym.sym), KeyPhase::Up); break;
+      case SDL_TEXTINPUT: rt_.textInput.commit(e.text.text); break;
+      case SDL_TEXTEDITING: rt_.textInput.compose(e.edit.text, e.edit.start); break;
       default: break;
     }
   }

@@ -58,6 +58,7 @@ public:
 
 private:
   void pumpEvents();
+  void syncTextInput();
   void draw();
   void renderNow();
   Point toContent(int wx, int wy) const;

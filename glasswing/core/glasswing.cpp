@@ -4,6 +4,8 @@
 
 #include "glasswing/core/widget.h"
 #include "glasswing/core/window.h"
+#include "glasswing/keyboard/input_field.h"
+#include "glasswing/keyboard/keyboard.h"
 
 namespace glasswing {
 
@@ -65,10 +67,12 @@ Glasswing::Glasswing(engine::Runtime& rt) : Defaults(makeDefaults()), Stage(rt.d
   deviceH = rt.stage.deviceH;
   _SetScreenMetrics();
   SetLogLevel(1);
+  KeyboardDefaults = makeKeyboardDefaults();
 }
 
 Glasswing::~Glasswing() {
   // Widgets hold a pointer to this module: take them all off the tree first.
+  _DropTextEntry();
   RemoveAllWidgets(false);
   if (Fader) rt_.remove(Fader);
   if (Highlight) rt_.remove(Highlight);
@@ -245,7 +249,7 @@ void Glasswing::_RemoveWidget(const std::string& nameIn) {
   std::shared_ptr<Widget> w = it->second;
   const bool interactive = !(w->Props && w->Props->get("interactive").isBool() && !w->Props->get("interactive").truthy());
   if (w->takesTouches() && interactive) w->attachTouch(false);
-  if (Input && Input == w) _CloseInput();
+  if (Input && Input->MyObject.lock() == w) _CloseInput();
   if (w->Props) w->Props->clear();
   if (w->FadeTrans) rt_.tweens.cancel(w->FadeTrans);
   w->FadeTrans = 0;
@@ -372,9 +376,5 @@ std::shared_ptr<Window> Glasswing::_WindowOf(const Widget& w) const {
   return std::static_pointer_cast<Window>(it->second);
 }
 
-void Glasswing::_CloseInput() {
-  // The text-entry overlay belongs to the input field kind; until it exists none is open.
-  Input = nullptr;
-}
 
 }  // namespace glasswing

@@ -46,6 +46,9 @@ class TextWidget;
 class TextSimpleWidget;
 class ImageWidget;
 class InfoBubble;
+class InputField;
+struct InputOverlay;
+class OnScreenKeyboard;
 
 /// The rectangle a widget is placed in (its parent's), in the parent's coordinates.
 struct ParentShape {
@@ -89,8 +92,12 @@ public:
   std::string defaultTheme;
   /// Default parent of widgets: the runtime's display root.
   std::shared_ptr<engine::Group> Stage;
-  /// The open text-entry overlay; none until the input field kind exists.
-  std::shared_ptr<Widget> Input;
+  /// The open text-entry overlay, or none.
+  std::shared_ptr<InputOverlay> Input;
+  /// The one on-screen keyboard, or none.
+  std::shared_ptr<OnScreenKeyboard> Keyboard;
+  /// Defaults completing the table given to Keyboard_Show (the three key pages included).
+  TablePtr KeyboardDefaults;
   /// The shared dimming layer of modal windows, or none.
   std::shared_ptr<engine::Group> Fader;
   /// Open modal things (modal windows and the text-entry overlay).
@@ -184,8 +191,29 @@ public:
 
   // --- touch ----------------------------------------------------------------------------------
   bool _OnWidgetTouch(Widget& w, const engine::TouchEvent& e);
-  /// Closes the text-entry overlay when one is open (the input field kind opens it).
+  /// Closes the text-entry overlay when one is open.
   void _CloseInput();
+
+  // --- text entry (keyboard/) -------------------------------------------------------------------
+  std::shared_ptr<InputField> NewInput(TablePtr props = nullptr);
+  /// Opens the text-entry overlay for an input field (closing any other first).
+  void _CreateInput(Widget& field);
+  /// An event of the platform text field while the overlay is open.
+  void _OnInput(engine::TextInput::Phase phase);
+  /// Closes the overlay (discard: give back the text from before); always answers true.
+  bool _RemoveInput(bool discard = false);
+  void Keyboard_Show(TablePtr props = nullptr);
+  /// slide: slide out first (else at once).
+  void Keyboard_Remove(bool slide = false);
+  void Keyboard_ShowPage(int page);
+  void Keyboard_ChangeCase(int c);
+  bool Keyboard_Open() const;
+  /// The open keyboard's cursor character ("" without a keyboard, or when `target` is given
+  /// and is not the keyboard's target).
+  std::string _KeyboardCursor(const Widget* target = nullptr) const;
+  void _TakeDownKeyboard();
+  /// Takes overlay and keyboard away without calling anyone back (the module is going).
+  void _DropTextEntry();
 
   // --- sounds and touch marker ------------------------------------------------------------------
   void SetSoundHooks(SoundHooks hooks) { sounds_ = std::move(hooks); }

@@ -88,7 +88,8 @@ bool Glasswing::_OnWidgetTouch(Widget& w, const engine::TouchEvent& e) {
     P->get("onDrag")(Value(ev));
     return true;
   }
-  // Ended and cancelled alike. (An input field's text entry opens here once that kind exists.)
+  // Ended and cancelled alike.
+  if (inside && w.typ == TYPE_INPUT && !P->get("disableInput").isTrue() && !Input) _CreateInput(w);
   w.inside = inside;
   w.isFocus = false;
   input.setFocus(nullptr, e.id);
