@@ -36,7 +36,7 @@ void InputField::_create() {
     s->anchorY = 0;
     insert(s);
   }
-  insert(makeCaptionText(prop("caption").toText(), t->text("WidgetFont")));
+  insert(makeCaptionText(caption(), t->text("WidgetFont")));
   _update();
   fadeInOnce();
 }
@@ -62,8 +62,8 @@ void InputField::_update() {
   r->y = 0;
 
   const std::string cursor = g._KeyboardCursor(this);
-  std::string caption = prop("caption").toText();
-  const std::string allowed = prop("allowedChars").toText();
+  std::string caption = this->caption();
+  const std::string allowed = prop("allowedChars").text();
   if (!allowed.empty()) {
     std::string kept;
     for (const Utf8Char& c : utf8iter(caption))
@@ -92,7 +92,7 @@ void InputField::_update() {
 }
 
 std::string InputField::getText() const {
-  const std::string caption = prop("caption").toText();
+  const std::string caption = this->caption();
   const std::string cursor = alive() ? gui()._KeyboardCursor(this) : "";
   if (cursor.empty()) return caption;
   std::string out;
@@ -176,16 +176,19 @@ void Glasswing::_CreateInput(Widget& widget) {
   ov->Border->setFillColor(1, 1, 1, 0.5f);
   ov->Border->setStrokeColor(1, 1, 1, 0.75f);
   ov->Border->name = "glasswingInputBox";
-  ov->Border->onTouch = [](const engine::TouchEvent&) { return true; };  // a touch on the box is no touch elsewhere
+  // A touch on the box is no touch elsewhere.
+  ov->Border->onTouch = [](const engine::TouchEvent&) { return true; };
+  ov->Border->onTap = [](const engine::TapEvent&) { return true; };
   Stage->insert(ov->Border);
 
   const float fh = 8 * vh;
   ov->Txt = NativeTextField::create(rt_, bw - 20, fh, t->text("WidgetFont"), fontSize);
   ov->Txt->x = cx;
   ov->Txt->y = yc;
+  ov->Txt->onTap = [](const engine::TapEvent&) { return true; };
   Stage->insert(ov->Txt);
 
-  ov->QuitTxt = engine::Text::create(rt_.fonts, field->prop("quitCaption").toText(), t->text("WidgetFont"), 2 * fontSize);
+  ov->QuitTxt = engine::Text::create(rt_.fonts, field->prop("quitCaption").text(), t->text("WidgetFont"), 2 * fontSize);
   ov->QuitTxt->setBoxWidth(2 * bw);
   ov->QuitTxt->setScale(0.5f * s, 0.5f * s);
   ov->QuitTxt->anchorX = ov->QuitTxt->anchorY = 0;
@@ -196,19 +199,19 @@ void Glasswing::_CreateInput(Widget& widget) {
 
   engine::TextInput::Options opt;
   opt.secure = field->prop("isSecure").isTrue();
-  opt.allowedChars = field->prop("allowedChars").toText();
+  opt.allowedChars = field->prop("allowedChars").text();
   const double maxChars = field->numProp("maxChars", 0);
   opt.maxBytes = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
   rt_.textInput.area = {cx - (bw - 20) / 2, yc - fh / 2, bw - 20, fh};
   std::weak_ptr<InputOverlay> weak = ov;
-  rt_.textInput.start(field->prop("caption").toText(), [this, weak](engine::TextInput::Phase p, const std::string&) {
+  rt_.textInput.start(field->caption(), [this, weak](engine::TextInput::Phase p, const std::string&) {
     if (weak.lock() == Input) _OnInput(p);
   }, opt);
   ov->frameListener = rt_.addEnterFrame([this, weak] {
     if (auto o = weak.lock(); o && o->Txt) o->Txt->refresh();
   });
 
-  field->report("onFocus", field->prop("caption").toText());
+  field->report("onFocus", field->caption());
 }
 
 void Glasswing::_OnInput(engine::TextInput::Phase phase) {
@@ -225,7 +228,7 @@ void Glasswing::_OnInput(engine::TextInput::Phase phase) {
     while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
     text.resize(n);
   }
-  const std::string allowed = field->prop("allowedChars").toText();
+  const std::string allowed = field->prop("allowedChars").text();
   if (!allowed.empty()) {
     std::string kept;
     for (const Utf8Char& c : utf8iter(text))

@@ -38,6 +38,8 @@ public:
   void _create() override;
   void _update() override;
 
+  /// The caption as stored (a number as its text; nothing as "").
+  std::string caption() const { return prop("caption").isNil() ? std::string() : prop("caption").toText(); }
   /// The caption without the on-screen keyboard's cursor character.
   std::string getText() const;
   /// Stores the caption and redraws.

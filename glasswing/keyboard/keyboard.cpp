@@ -195,12 +195,12 @@ std::shared_ptr<KeyboardKey> OnScreenKeyboard::key(int pageNo, const std::string
   return nullptr;
 }
 
-std::string OnScreenKeyboard::cursor() const { return Props ? Props->get("cursor").toText() : ""; }
+std::string OnScreenKeyboard::cursor() const { return Props && Props->get("cursor").isText() ? Props->get("cursor").text() : ""; }
 
 std::string OnScreenKeyboard::targetText() const {
   auto f = Widget.lock();
   if (!f || !f->alive()) return "";
-  const std::string cur = cursor(), caption = f->prop("caption").toText();
+  const std::string cur = cursor(), caption = f->caption();
   if (cur.empty()) return caption;
   std::string out;
   for (const Utf8Char& c : utf8iter(caption))
