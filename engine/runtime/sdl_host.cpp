@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -43,6 +44,8 @@ std::string SdlHost::preferredLanguage() {
 }
 
 bool SdlHost::open() {
+  // X11's input method turns key presses into UTF-8 text only under the user's character set.
+  std::setlocale(LC_CTYPE, "");
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
     rt_.console.print(std::string("host: SDL could not start: ") + SDL_GetError());
     return false;

@@ -335,7 +335,10 @@ void OnScreenKeyboard::buildPage(const TablePtr& rows, engine::Group& into) {
       } else {
         const std::string written = special ? specialCaption(key->label) : key->label;
         auto txt = engine::Text::create(g.runtime().fonts, written, font, 2 * fontSize * (special ? 0.75f : 1.0f));
-        txt->setScale(0.5f, 0.5f);
+        // A special key's word shrinks to fit a narrow key rather than spill over its edge.
+        const float room = kw - m - 4, wide = g._Measure(*txt) / 2;
+        const float fit = special && wide > room && wide > 0 ? room / wide : 1.0f;
+        txt->setScale(0.5f * fit, 0.5f * fit);
         txt->color = c1;
         txt->x = kw / 2;
         txt->y = rh / 2;

@@ -75,8 +75,9 @@ void NativeTextField::refresh() {
   // The display text: the (masked) text with the pre-edit text at the caret.
   const std::string base = secure ? maskedText(text) : text;
   const size_t caretD = disp(in.caret());
-  shown_ = base.substr(0, caretD) + in.preedit() + base.substr(caretD);
-  const size_t preA = caretD, preB = caretD + in.preedit().size();
+  const std::string pre = secure ? maskedText(in.preedit()) : in.preedit();
+  shown_ = base.substr(0, caretD) + pre + base.substr(caretD);
+  const size_t preA = caretD, preB = caretD + pre.size();
   size_t cursorD = preB;
   if (!in.preedit().empty() && in.preeditCursor() >= 0) {
     // the input method's cursor counts characters of the pre-edit text

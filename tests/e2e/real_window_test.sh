@@ -26,7 +26,8 @@ pid=$!
 
 win=""
 for _ in $(seq 100); do
-  win=$(xdotool search --name '^Orbitarium' 2>/dev/null | head -n 1 || true)
+  # By class: under a UTF-8 locale the title is a UTF8_STRING, which --name does not match.
+  win=$(xdotool search --classname '^orbitarium' 2>/dev/null | head -n 1 || true)
   [ -n "$win" ] && break
   sleep 0.1
 done
