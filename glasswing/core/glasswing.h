@@ -165,6 +165,8 @@ public:
   Theme* theme(const std::string& name) const;
 
   // --- widget kinds ---------------------------------------------------------------------------
+  // The one way to make a widget: New<Kind>(props) here, defined in the kind's own file. Each
+  // answers the new widget, or nothing after reporting why.
   std::shared_ptr<Window> NewWindow(TablePtr props = nullptr);
   std::shared_ptr<Border> NewBorder(TablePtr props = nullptr);
   std::shared_ptr<Button> NewButton(TablePtr props = nullptr);
