@@ -9,7 +9,8 @@ namespace glasswing::gallery {
   X(Choices)             \
   X(Values)              \
   X(Pictures)            \
-  X(Dialogs)
+  X(Dialogs)             \
+  X(Text)
 
 #define GALLERY_DECLARE(Family) Page page##Family();
 GALLERY_PAGES(GALLERY_DECLARE)

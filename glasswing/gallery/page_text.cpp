@@ -1,0 +1,49 @@
+// Text entry: three input fields typed into with the physical keyboard through the overlay
+// (plain, a masked PIN of digits, one limited in bytes), and the on-screen keyboard typing
+// into the first one. A line under them tells the last event, so every change shows.
+#include "glasswing/gallery/gallery.h"
+
+namespace glasswing::gallery {
+
+namespace {
+
+void build(PageContext& p) {
+  Glasswing& gui = p.gui;
+  const Value in = Value(p.window);
+  auto status = [&gui](const std::string& line) { gui.Set("GAL_TEXT_EVENT", "caption", line); };
+  auto reporter = [status](const char* what) {
+    return Value::fn([status, what](const Value& e) { status(std::string(what) + ": " + e["value"].text()); });
+  };
+  auto field = [&](const char* name, const char* title, TablePtr extra) {
+    gui.NewLabel(Table::make({{"parentGroup", in}, {"width", "100%"}, {"caption", title}, {"newLayoutLine", true}}));
+    auto props = Table::make({{"name", name}, {"parentGroup", in}, {"width", "100%"}, {"newLayoutLine", true},
+                              {"bottomMargin", 6}, {"quitCaption", "Return, Escape or a tap outside the box finishes."},
+                              {"onChange", reporter("typed")}, {"onBlur", reporter("done")}});
+    for (const auto& [k, v] : extra->fields()) props->set(k, v);
+    gui.NewInput(props);
+  };
+  gui.NewLabel(Table::make({{"name", "GAL_TEXT_EVENT"}, {"parentGroup", in}, {"width", "100%"}, {"newLayoutLine", true},
+                            {"bottomMargin", 6}, {"caption", "Tap a field and type."}, {"textColor", Value::list({1, 0.85, 0.5})}}));
+  field("GAL_NAME", "Name: any text", Table::make({{"caption", "Grüße"}}));
+  field("GAL_PIN", "PIN: 6 digits, masked",
+        Table::make({{"isSecure", true}, {"allowedChars", "0123456789"}, {"maxChars", 6}, {"inputType", "number"}}));
+  field("GAL_SHORT", "At most 12 bytes", Table::make({{"caption", "kurz"}, {"maxChars", 12}, {"notEmpty", true}}));
+  gui.NewButton(Table::make({{"name", "GAL_OSK"}, {"parentGroup", in}, {"width", "100%"}, {"caption", "On-screen keyboard"},
+                             {"textAlign", "center"}, {"newLayoutLine", true}, {"topMargin", 4}, {"bottomMargin", 6},
+                             {"onRelease", Value::fn([&gui, status](const Value&) {
+                               gui.Keyboard_Show(Table::make(
+                                   {{"target", "GAL_NAME"},
+                                    {"onType", Value::fn([status](const Value& e) { status("key: " + e["char"].text()); })}}));
+                             })}}));
+}
+
+}  // namespace
+
+Page pageText() {
+  return {"text", "Text entry",
+          "gui.NewInput({caption, allowedChars, maxChars, isSecure, notEmpty, quitCaption, onChange}) and "
+          "gui.Keyboard_Show({target, onType})",
+          build};
+}
+
+}  // namespace glasswing::gallery
