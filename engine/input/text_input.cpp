@@ -118,12 +118,8 @@ void TextInput::commit(const std::string& utf8) {
 void TextInput::compose(const std::string& utf8, int cursor) {
   if (!active_) return;
   preedit_ = utf8;
+  // Shown by the field's view; no report, since the text itself has not changed.
   preeditCursor_ = utf8.empty() ? -1 : cursor;
-  // The field shows the pre-edit text; the text itself has not changed.
-  if (listener_) {
-    auto fn = listener_;
-    fn(Phase::Editing, text_);
-  }
 }
 
 void TextInput::backspace() {

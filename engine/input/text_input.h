@@ -25,6 +25,9 @@ public:
     std::string allowedChars;
     /// Masked field: copy and cut leave the clipboard alone.
     bool secure = false;
+    /// Which system keyboard a touch screen should offer ("default", "number", "phone",
+    /// "url", "email"); desktop keyboards have no kinds and ignore it.
+    std::string keyboardType = "default";
   };
 
   /// Gives the keyboard to a field holding `text`, caret at its end; reports Began.

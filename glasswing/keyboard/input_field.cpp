@@ -200,6 +200,7 @@ void Glasswing::_CreateInput(Widget& widget) {
   engine::TextInput::Options opt;
   opt.secure = field->prop("isSecure").isTrue();
   opt.allowedChars = field->prop("allowedChars").text();
+  opt.keyboardType = field->prop("inputType").absent() ? "default" : field->prop("inputType").toText();
   const double maxChars = field->numProp("maxChars", 0);
   opt.maxBytes = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
   rt_.textInput.area = {cx - (bw - 20) / 2, yc - fh / 2, bw - 20, fh};

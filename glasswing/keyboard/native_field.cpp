@@ -1,6 +1,7 @@
 #include "glasswing/keyboard/native_field.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -90,6 +91,19 @@ void NativeTextField::refresh() {
   }
   const size_t selA = disp(in.selectionStart()), selB = disp(in.selectionEnd());
 
+  if (text != lastText_ || in.caret() != lastCaret_) {
+    blinkFrom_ = rt_.now();  // the caret shows steadily right after each edit
+    lastText_ = text;
+    lastCaret_ = in.caret();
+  }
+  auto caret = caretObject();
+  caret->isVisible = in.active() && std::fmod(rt_.now() - blinkFrom_, 2 * kBlinkMs) < kBlinkMs;
+  // Measuring is the costly part: lay out again only when something shown has changed.
+  const std::array<size_t, 5> key{cursorD, selA, selB, preA, preB};
+  if (shown_ == laidOut_ && key == laidKey_) return;
+  laidOut_ = shown_;
+  laidKey_ = key;
+
   // Scroll sideways so the caret stays in view.
   const float room = w_ - 2 * kInset;
   first_ = std::min(first_, shown_.size());
@@ -120,15 +134,7 @@ void NativeTextField::refresh() {
   under->isVisible = !in.preedit().empty();
   under->x = xAt(preA);
   under->w = std::max(1.0f, xAt(preB) - xAt(preA));
-
-  if (text != lastText_ || in.caret() != lastCaret_) {
-    blinkFrom_ = rt_.now();  // the caret shows steadily right after each edit
-    lastText_ = text;
-    lastCaret_ = in.caret();
-  }
-  auto caret = caretObject();
   caret->x = xAt(cursorD);
-  caret->isVisible = in.active() && std::fmod(rt_.now() - blinkFrom_, 2 * kBlinkMs) < kBlinkMs;
 }
 
 size_t NativeTextField::positionAt(float lx) const {

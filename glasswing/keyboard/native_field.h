@@ -3,6 +3,8 @@
 // white one-line box with the text (masked when secure), the selection, the input
 // method's pre-edit text underlined at the caret, and a blinking caret. The text scrolls
 // sideways to keep the caret in view. Touching it places the caret; dragging selects.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -47,6 +49,8 @@ private:
   std::string lastText_;
   size_t lastCaret_ = 0;
   double blinkFrom_ = 0;     ///< caret blink phase starts here (ms)
+  std::string laidOut_;      ///< what the last layout was made for
+  std::array<size_t, 5> laidKey_{SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
 };
 
 /// The text a masked field shows: one "*" per character.

@@ -232,5 +232,36 @@ TEST_F(Inputs, RemovingTheFieldClosesItsOverlay) {
   typing().commit("y");  // nothing listens any more
 }
 
+TEST_F(Inputs, TheTextFieldKeepsTheCaretInViewAndShowsThePreedit) {
+  auto f = make();
+  open(*f);
+  auto txt = gui->Input->Txt;
+  const std::string many(80, 'W');
+  typing().commit(many + "END");
+  step();
+  const float rightEdge = txt->fieldW() / 2, leftEdge = -txt->fieldW() / 2;
+  const std::string visible = txt->textObject()->text();
+  ASSERT_GE(visible.size(), 3u);
+  EXPECT_EQ(visible.substr(visible.size() - 3), "END");  // scrolled to the caret at the end
+  EXPECT_LT(visible.size(), many.size());
+  EXPECT_LE(txt->caretObject()->x, rightEdge);
+  typing().key("home", false, false);
+  step();
+  EXPECT_EQ(txt->textObject()->text().substr(0, 3), "WWW");
+  EXPECT_NEAR(txt->caretObject()->x, leftEdge + 8, 0.5);
+
+  auto g = make({{"caption", "xy"}, {"y", 600}});
+  typing().key("return", false, false);
+  open(*g);
+  typing().key("left", false, false);
+  typing().compose("´e", 2);  // an input method composing at the caret
+  step();
+  EXPECT_EQ(gui->Input->Txt->shown(), "x´ey");
+  EXPECT_EQ(g->getText(), "xy");  // not part of the text until committed
+  typing().compose("");
+  typing().commit("é");
+  EXPECT_EQ(g->getText(), "xéy");
+}
+
 }  // namespace
 }  // namespace glasswing::test
