@@ -223,6 +223,35 @@ TEST_F(Keyboards, TouchAboveSlidesOutAndBetweenKeysDoesNothing) {
   EXPECT_EQ(blurs.back(), "alt");
 }
 
+TEST_F(Keyboards, PopupsStayOnScreenAndATopPanelHangsFromTheTop) {
+  OnScreenKeyboard& kb = show({{"align", "top"}, {"height", 300}});
+  EXPECT_EQ(kb.h, 300);
+  EXPECT_EQ(kb.y, 0);
+  // Q's popup would stand above the screen: it opens below the key's face instead.
+  auto q = key(1, "Q");
+  press(mid(*q).x, mid(*q).y);
+  step(12);
+  ASSERT_TRUE(q->popupOpen());
+  EXPECT_EQ(q->popup->y, q->face->h + 4);
+  release(mid(*q).x, mid(*q).y);
+  // O's seven extras would run off the right edge: the popup ends at it.
+  auto o = key(1, "O");
+  press(mid(*o).x, mid(*o).y);
+  step(12);
+  ASSERT_TRUE(o->popupOpen());
+  EXPECT_NEAR(o->localToContent(o->popup->x + o->popupW, 0).x, gui->right, 0.01);
+  release(mid(*o).x, mid(*o).y);
+  EXPECT_EQ(field->getText(), "qo");
+  // Out-of-range pages and cases fall back as documented.
+  gui->Keyboard_ShowPage(9);
+  EXPECT_EQ(kb.currPage, 3);
+  gui->Keyboard_ChangeCase(7);
+  EXPECT_EQ(kb.Props->get("case").num(), 0);
+  gui->Keyboard_Remove(true);
+  step(12);
+  EXPECT_FALSE(gui->Keyboard_Open());
+}
+
 TEST_F(Keyboards, Messages) {
   gui->Keyboard_Show(Table::make({{"target", "Nobody"}}));
   EXPECT_TRUE(logged("!!! WIDGET ERROR: Keyboard_Show(): Specified target widget does not exist."));
