@@ -167,8 +167,18 @@ void TextInput::selectAll() {
   caret_ = text_.size();
 }
 
+bool TextInput::keyUp(const std::string& name) { return taken_.erase(name) > 0; }
+
 bool TextInput::key(const std::string& name, bool shift, bool ctrl) {
   if (!active_) return false;
+  if (editKey(name, shift, ctrl)) {
+    taken_.insert(name);
+    return true;
+  }
+  return false;
+}
+
+bool TextInput::editKey(const std::string& name, bool shift, bool ctrl) {
   // While the input method composes, it owns the keys.
   if (!preedit_.empty()) return true;
   auto wordLeft = [&] {

@@ -6,6 +6,7 @@
 // characters, never on half a sequence. Positions are byte offsets on character starts.
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 
 namespace engine {
@@ -49,6 +50,9 @@ public:
   /// "backspace", "delete", "return", "enter", "keypad enter", "back", "a", "c", "x", "v").
   /// Answers whether the field used it (then nothing else should see the key).
   bool key(const std::string& name, bool shift, bool ctrl);
+  /// The release of a key: true when the field took its press (then the release is the
+  /// field's too, even after the field closed on it, as Return and Escape do).
+  bool keyUp(const std::string& name);
 
   // --- state --------------------------------------------------------------------------------
   const std::string& text() const { return text_; }
@@ -86,6 +90,7 @@ public:
   void selectAll();
 
 private:
+  bool editKey(const std::string& name, bool shift, bool ctrl);
   void replaceSelection(std::string insert);
   void report(Phase p);
   std::string clipboard() const;
@@ -96,6 +101,7 @@ private:
   int preeditCursor_ = -1;
   Options options_;
   Listener listener_;
+  std::set<std::string> taken_;  ///< keys pressed into the field and not yet released
   unsigned session_ = 0;  ///< tells a listener's reaction apart from the next field's session
 };
 

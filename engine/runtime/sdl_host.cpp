@@ -187,7 +187,9 @@ void SdlHost::pumpEvents() {
           break;
         if (!e.key.repeat) rt_.input.key(keyName(e.key.keysym.sym), KeyPhase::Down);
         break;
-      case SDL_KEYUP: rt_.input.key(keyName(e.key.keysym.sym), KeyPhase::Up); break;
+      case SDL_KEYUP:
+        if (!rt_.textInput.keyUp(keyName(e.key.keysym.sym))) rt_.input.key(keyName(e.key.keysym.sym), KeyPhase::Up);
+        break;
       case SDL_TEXTINPUT: rt_.textInput.commit(e.text.text); break;
       case SDL_TEXTEDITING: rt_.textInput.compose(e.edit.text, e.edit.start); break;
       default: break;

@@ -170,6 +170,12 @@ TEST_F(TextInputField, ReturnSubmitsEscapeEndsAndBothGiveTheKeyboardBack) {
   EXPECT_EQ(events.back().first, TextInput::Phase::Ended);
   EXPECT_FALSE(in.active());
   EXPECT_FALSE(in.key("left", false, false));  // nothing to edit: the key is not taken
+  // The releases of Return and Escape belong to the field that took their presses, so the
+  // back key's release does not also leave the screen the field was on.
+  EXPECT_TRUE(in.keyUp("return"));
+  EXPECT_TRUE(in.keyUp("back"));
+  EXPECT_FALSE(in.keyUp("back"));
+  EXPECT_FALSE(in.keyUp("left"));
   in.commit("z");
   EXPECT_EQ(in.text(), "y");
 }
