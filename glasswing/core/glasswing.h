@@ -14,6 +14,8 @@
 //   border.cpp      _AddBorder, NewBorder
 //   window.cpp      NewWindow, dimming layer;  container.cpp  NewContainer
 //   widgets/        the widget kinds
+//   keyboard/       NewInput and the text-entry overlay (input_field.cpp, native_field.cpp),
+//                   the on-screen keyboard (keyboard.cpp, keyboard_layout.cpp)
 #include <array>
 #include <functional>
 #include <map>
