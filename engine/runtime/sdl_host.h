@@ -56,8 +56,10 @@ public:
   /// Turns SDL's preferred locales (or $LANG) into a language text, "" when none is set.
   static std::string preferredLanguage();
 
-private:
+  /// Turns the queued SDL events into the runtime's input calls (run does it every frame).
   void pumpEvents();
+
+private:
   void syncTextInput();
   void draw();
   void renderNow();
