@@ -23,7 +23,7 @@ import json, sys
 s = json.load(open(sys.argv[1]))["state"]["widgets"]["GAL_NAME"]["screen"]
 print(int(s["x"] + s["w"] / 2), int(s["y"] + s["h"] / 2))' "$work/layout.json")
 
-SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$gallery" --page text --window 480x860 --seconds 14 \
+SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$gallery" --page text --window 480x860 --seconds 18 \
   --dump-state "$work/state.json" >"$work/gallery.log" 2>&1 &
 pid=$!
 win=""
@@ -41,7 +41,7 @@ sleep 0.6
 xdotool key --window "$win" ctrl+a BackSpace
 # xdotool maps a spare key to each character the keymap lacks and maps it back after the
 # delay: the app must read the key (at its next frame) before that, so the delay is long.
-xdotool type --delay 250 "Größe über Maß 🚀"
+xdotool type --delay 400 "Größe über Maß 🚀"
 sleep 0.6
 [ -n "$shots" ] && import -window root "$shots/xvfb_typing.png"
 xdotool key --window "$win" Return
