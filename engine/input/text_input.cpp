@@ -222,8 +222,10 @@ bool TextInput::editKey(const std::string& name, bool shift, bool ctrl) {
   } else if (ctrl && name == "v") {
     paste();
   } else {
-    // Printable keys arrive again as committed text; the field keeps them from shortcuts.
-    return name.size() == 1 || name == "space" || name == "tab";
+    // Printable keys (named by their one character, "ö" too) arrive again as committed
+    // text; the field keeps them from shortcuts.
+    const bool oneChar = !name.empty() && utf8Next(name, 0) == name.size();
+    return oneChar || name == "space" || name == "tab";
   }
   return true;
 }

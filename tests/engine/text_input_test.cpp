@@ -183,6 +183,7 @@ TEST_F(TextInputField, ReturnSubmitsEscapeEndsAndBothGiveTheKeyboardBack) {
 TEST_F(TextInputField, PrintableKeysStayFromShortcutsWhileTyping) {
   open("");
   EXPECT_TRUE(in.key("p", false, false));
+  EXPECT_TRUE(in.key("ö", false, false));
   EXPECT_FALSE(in.key("f11", false, false));
   // A second field takes the keyboard: the first one hears that it ended.
   std::vector<TextInput::Phase> second;
