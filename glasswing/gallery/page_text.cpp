@@ -17,7 +17,7 @@ void build(PageContext& p) {
   auto field = [&](const char* name, const char* title, TablePtr extra) {
     gui.NewLabel(Table::make({{"parentGroup", in}, {"width", "100%"}, {"caption", title}, {"newLayoutLine", true}}));
     auto props = Table::make({{"name", name}, {"parentGroup", in}, {"width", "100%"}, {"newLayoutLine", true},
-                              {"bottomMargin", 6}, {"quitCaption", "Return, Escape or a tap outside the box finishes."},
+                              {"bottomMargin", 6}, {"quitCaption", "Return when done"},
                               {"onChange", reporter("typed")}, {"onBlur", reporter("done")}});
     for (const auto& [k, v] : extra->fields()) props->set(k, v);
     gui.NewInput(props);

@@ -189,7 +189,7 @@ void Glasswing::_CreateInput(Widget& widget) {
   Stage->insert(ov->Txt);
 
   ov->QuitTxt = engine::Text::create(rt_.fonts, field->prop("quitCaption").text(), t->text("WidgetFont"), 2 * fontSize);
-  ov->QuitTxt->setBoxWidth(2 * bw);
+  ov->QuitTxt->setBoxWidth(bw);  // in the text's own units: half of that on screen
   ov->QuitTxt->setScale(0.5f * s, 0.5f * s);
   ov->QuitTxt->anchorX = ov->QuitTxt->anchorY = 0;
   ov->QuitTxt->x = left + (dw - bw) / 2;

@@ -121,6 +121,8 @@ TEST_F(Inputs, OverlayLayout) {
   EXPECT_EQ(ov.Txt->fieldW(), bw - 20);
   EXPECT_NEAR(ov.Txt->fieldH(), 8 * 8.6f, 1e-3);
   EXPECT_EQ(ov.QuitTxt->text(), "Tap outside to finish");
+  EXPECT_EQ(ov.QuitTxt->boxWidth(), bw);  // in its own units; shown at half scale
+  EXPECT_EQ(ov.QuitTxt->xScale, 0.5f);
   EXPECT_NEAR(ov.QuitTxt->x, 48, 1e-3);
   EXPECT_NEAR(ov.QuitTxt->y, 38 + 8 * 8.6f + 8.6f, 1e-3);
   ASSERT_TRUE(gui->Fader);
