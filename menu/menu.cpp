@@ -8,6 +8,7 @@
 #include "engine/display/text.h"
 #include "glasswing/core/glasswing.h"
 #include "glasswing/widgets/slider.h"
+#include "menu/slider_wheel.h"
 #include "scene/anim.h"
 #include "scene/planet_data.h"
 #include "scene/planet_maker.h"
@@ -130,7 +131,7 @@ void Menu::buildSliders(float u) {
     icon->tint = hudTint(a.Options);
     GrpSliders->insert(icon);
 
-    glasswing::NewSlider(*a.GUI, Table::make({
+    stepOnWheel(glasswing::NewSlider(*a.GUI, Table::make({
         {"x", xs[i - 1]},
         {"y", 15 * a.vh},
         {"parentGroup", Value(GrpSliders)},
@@ -156,7 +157,7 @@ void Menu::buildSliders(float u) {
              default: break;
            }
          })},
-    }));
+    })));
   }
   // A tinted shade behind the column, so the sliders read over bright bodies.
   auto shade = scene::newSheetImage(a.rt.resources, *a.TexIcons, a.SheetIcons->getFrameIndex("fade").value_or(0));
@@ -405,6 +406,7 @@ void Menu::openMenu() {
 
 void Menu::closeMenu() {
   auto& rt = app_.rt;
+  app_.saveOptions();  // the sliders' changes
   rt.tweens.cancel(GrpMenu.get());
   TweenSpec hide;
   hide.to.alpha = 0;
