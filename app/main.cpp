@@ -77,15 +77,6 @@ int main(int argc, char** argv) {
   sys.documentsDir = cl.documents.empty() ? engine::defaultDocumentsDir() : cl.documents;
   sys.resourceDir = findResources(cl.resources);
   sys.preferredLanguage = engine::SdlHost::preferredLanguage();
-  // A hack only reads its settings: it must not make folders or files on each run.
-  bool keep = !saver;
-  if (sys.documentsDir.empty()) {
-    std::fprintf(stderr, "no home folder (set HOME or give --documents DIR); settings will not be kept\n");
-    keep = false;
-  } else if (keep && !engine::makeDirs(sys.documentsDir)) {
-    std::fprintf(stderr, "cannot create the documents folder %s; settings will not be kept\n", sys.documentsDir.c_str());
-    keep = false;
-  }
 
   engine::Runtime rt(*clock, std::move(sys));
   rt.system.urlOpener = std::make_unique<engine::SdlUrlOpener>(rt.console);
@@ -109,6 +100,16 @@ int main(int argc, char** argv) {
   }
   engine::SdlHost host(rt, ho);
   if (!host.open()) return 1;
+  // A hack only reads its settings: it must not make folders or files on each run.
+  bool keep = !saver;
+  const std::string& docs = rt.system.documentsDir;
+  if (docs.empty()) {
+    std::fprintf(stderr, "no home folder (set HOME or give --documents DIR); settings will not be kept\n");
+    keep = false;
+  } else if (keep && !engine::makeDirs(docs)) {
+    std::fprintf(stderr, "cannot create the documents folder %s; settings will not be kept\n", docs.c_str());
+    keep = false;
+  }
   // A virtual clock runs faster than real time: sound then follows the clock on the null
   // device. A hack is silent unless asked.
   rt.openAudio(!cl.virtualClock && (!saver || cl.sound.value_or(false)));

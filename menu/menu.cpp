@@ -8,6 +8,7 @@
 #include "engine/display/text.h"
 #include "glasswing/core/glasswing.h"
 #include "glasswing/widgets/slider.h"
+#include "menu/settings_window.h"
 #include "menu/slider_wheel.h"
 #include "scene/anim.h"
 #include "scene/planet_data.h"
@@ -495,7 +496,9 @@ void Menu::animate() {
 }
 
 nlohmann::json Menu::state() const {
-  return {{"open", open}, {"orbitsOpen", GrpOrbits ? GrpOrbits->visible : false}};
+  return {{"open", open},
+          {"orbitsOpen", GrpOrbits ? GrpOrbits->visible : false},
+          {"settingsOpen", app_.GUI && app_.GUI->GetHandle(kSettingsWindowName) != nullptr}};
 }
 
 }  // namespace menu

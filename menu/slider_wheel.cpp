@@ -15,9 +15,12 @@ void stepOnWheel(const std::shared_ptr<glasswing::Slider>& slider) {
     const double lo = s->numProp("minValue"), hi = s->numProp("maxValue", 1);
     double step = s->numProp("step");
     if (!(step > 0)) step = (hi - lo) / 20;
-    // On the step grid, so repeated steps do not gather rounding noise into the settings.
-    const double steps = std::round((s->numProp("value") - lo) / step) + (e.dy > 0 ? 1 : -1);
-    s->_setValue(lo + steps * step);
+    // To the next mark of the step grid (a value between marks goes to the nearer one in
+    // that direction), so repeated steps gather no rounding noise into the settings.
+    const double at = (s->numProp("value") - lo) / step;
+    constexpr double kSlack = 1e-6;
+    const double steps = e.dy > 0 ? std::floor(at + kSlack) + 1 : std::ceil(at - kSlack) - 1;
+    s->_setValue(std::round((lo + steps * step) * 1e9) / 1e9);  // 0.4 + 11 × 0.05 is 0.9500000000000001
     return true;
   };
 }
