@@ -1,10 +1,17 @@
 #include "engine/runtime/foreign_window.h"
 
+#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 
 namespace engine {
+
+namespace {
+extern "C" int ignoreXError(Display*, XErrorEvent*) { return 0; }
+}  // namespace
+
+void ForeignWindow::tolerateXErrors() { XSetErrorHandler(ignoreXError); }
 
 struct ForeignWindow::Connection {
   xcb_connection_t* xcb = nullptr;

@@ -19,6 +19,9 @@ public:
   unsigned long rootWindow() const;
   /// The window's size in pixels; false when it does not exist (any more).
   bool size(unsigned long window, int& w, int& h) const;
+  /// X errors on the drawing connection (SDL's and GL's) are kept from ending the process:
+  /// the owner may destroy its window at any moment, and the next size() call tells.
+  static void tolerateXErrors();
 
 private:
   struct Connection;

@@ -92,6 +92,7 @@ bool SdlHost::resolveForeign(GlWindowOptions& wo) {
     rt_.console.print("host: there is no window " + std::to_string(foreignId_) + " to draw into");
     return false;
   }
+  ForeignWindow::tolerateXErrors();
   wo.foreignWindow = foreignId_;
   wo.width = w;
   wo.height = h;

@@ -2,7 +2,8 @@
 # The app as an xscreensaver hack: a host window made here (as xscreensaver makes one) gets
 # the scene drawn into it through -window-id and through $XSCREENSAVER_WINDOW, follows the
 # host's resize, and SIGTERM ends the program within a second with nothing written.
-# Without a display at all the program says so and exits 1.
+# When the host window goes away the hack ends by itself. Without a display at all the
+# program says so and exits 1.
 # Usage: hack_mode_test.sh ORBITARIUM_BINARY HOST_WINDOW_BINARY
 app=$1
 host=$2
@@ -31,18 +32,18 @@ run_hack() {
   sleep 3
   import -window "$wid" "$work/$label.png"
   local b
-  b=$(brightness "$work/$label.png")
-  echo "$label: host window brightness $b"
-  awk -v b="$b" 'BEGIN { exit !(b > 0.05) }' || { echo "$label: the host window stayed dark"; cat "$work/$label.log"; exit 1; }
+  b=$(drawn_share "$work/$label.png")
+  echo "$label: share of the host window drawn $b"
+  awk -v b="$b" 'BEGIN { exit !(b > 0.9) }' || { echo "$label: the host window stayed dark"; cat "$work/$label.log"; exit 1; }
   if [ "$label" = "window-id" ]; then
     # The host grows wider: the new strip on the right is drawn too.
     echo "resize 800 300" >&7
     sleep 1.5
     import -window "$wid" "$work/resized.png"
     identify -format "%wx%h\n" "$work/resized.png"
-    b=$(brightness "$work/resized.png" 300x300+500+0)
-    echo "after the resize, right part brightness $b"
-    awk -v b="$b" 'BEGIN { exit !(b > 0.05) }' || { echo "the hack did not follow the resize"; exit 1; }
+    b=$(drawn_share "$work/resized.png" 300x300+500+0)
+    echo "after the resize, share of the new right part drawn $b"
+    awk -v b="$b" 'BEGIN { exit !(b > 0.9) }' || { echo "the hack did not follow the resize"; exit 1; }
     echo "resize 400 300" >&7
     sleep 0.5
   fi
@@ -58,6 +59,22 @@ run_hack() {
 
 run_hack window-id "$app" -window-id "$wid" -fps -no-asteroids
 XSCREENSAVER_WINDOW=$wid run_hack env "$app" -root
+
+# The host window goes away (xscreensaver tore it down): the hack ends by itself, cleanly.
+"$host" 200 150 </dev/zero >"$work/host2.out" &
+host2=$!
+_pids+=($host2)
+wait_for "$work/host2.out" 5
+"$app" -window-id "$(head -n 1 "$work/host2.out")" --documents "$docs" >"$work/gone.log" 2>&1 &
+pid=$!
+_pids+=($pid)
+sleep 2
+kill "$host2"
+for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then echo "the hack outlived its window"; exit 1; fi
+wait "$pid" || { echo "status $? after the window went"; cat "$work/gone.log"; exit 1; }
+grep -q "end of run: window gone" "$work/gone.log" || { tail -3 "$work/gone.log"; exit 1; }
+echo "window gone: the hack ended"
 
 # No display and no --headless: one clear line and status 1, at once.
 set +e

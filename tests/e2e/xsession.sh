@@ -44,8 +44,9 @@ wait_for() {
   return 1
 }
 
-# The mean brightness (0..1) of a region of a PNG: WxH+X+Y, or the whole picture.
-brightness() {
-  if [ -n "${2:-}" ]; then convert "$1" -crop "$2" +repage -colorspace Gray -format "%[fx:mean]" info:
-  else convert "$1" -colorspace Gray -format "%[fx:mean]" info:; fi
+# The share (0..1) of pixels that are not pure black in a PNG, or in a region WxH+X+Y of it:
+# a host window's own background is pure black, a drawn scene almost nowhere.
+drawn_share() {
+  if [ -n "${2:-}" ]; then convert "$1" -crop "$2" +repage -colorspace Gray -threshold 0 -format "%[fx:mean]" info:
+  else convert "$1" -colorspace Gray -threshold 0 -format "%[fx:mean]" info:; fi
 }
