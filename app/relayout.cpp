@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "glasswing/core/glasswing.h"
 #include "menu/menu.h"
+#include "menu/settings_window.h"
 #include "scene/anim.h"
 #include "scene/planet_object.h"
 #include "scene/space.h"
@@ -48,6 +49,8 @@ void App::relayout() {
       splash->child(i)->y = 0.49f * deviceH;
     }
   }
+  // The toolkit keeps the area of a window layer from its first window: it is the new screen.
+  if (GUI && GUI->GetGroupBounds(GrpWindows.get())) GUI->SetGroupBounds(GrpWindows, 0, 0, deviceW, deviceH);
   if (!Anim || Anim->justStarted) return;  // the director's first frame builds for these metrics
 
   // Backdrop and star field: the same pictures, stretched to the new screen.
@@ -92,6 +95,12 @@ void App::relayout() {
       Menu->openMenu();
     }
     if (orbits) Menu->toggleOrbitsMenu(true);
+  }
+  // The settings window is sized and placed by the screen's shape when it opens: it opens
+  // again for the new one (closing stores the options, as always).
+  if (Menu && GUI && GUI->GetHandle(menu::kSettingsWindowName)) {
+    Menu->toggleSettings(false);
+    if (!GUI->GetHandle(menu::kSettingsWindowName)) Menu->toggleSettings(true);
   }
 }
 

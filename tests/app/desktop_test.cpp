@@ -270,3 +270,22 @@ TEST(Relayout, ANewWindowSizeIsLaidOutAsAtStart) {
   EXPECT_NEAR(next->x, d.m().item(next.get())->ox, 0.01);
   EXPECT_GT(next->x, 0.9f * d.a().deviceW);
 }
+
+TEST(Relayout, TheSettingsWindowOpensAgainForTheNewShape) {
+  Desktop d;
+  d.tapMenuButton();
+  d.tapBar("OPTIONS");
+  ASSERT_TRUE(d.settingsOpen());
+  auto before = d.a().GUI->GetHandle(menu::kSettingsWindowName);
+  const double narrowW = before->Props->get("Shape")["w"].num();
+  d.h.rt->setScreenPixels(1100, 640);
+  d.h.runFrames(2);
+  ASSERT_TRUE(d.settingsOpen());
+  auto after = d.a().GUI->GetHandle(menu::kSettingsWindowName);
+  const auto shape = after->Props->get("Shape");
+  // 60 % of the new width, centred, as when it opens in a window of that shape
+  EXPECT_GT(shape["w"].num(), 1.5 * narrowW);
+  const engine::Point mid = after->localToContent(static_cast<float>(shape["w"].num() / 2), 0);
+  EXPECT_NEAR(mid.x, d.a().centerX, 2);
+  EXPECT_TRUE(d.m().open);
+}
