@@ -154,4 +154,22 @@ wmctrl -i -c "$win"
 wait $pid || { echo "status $? after the window-manager close"; cat "$work/b.log"; exit 1; }
 grep -q "end of run: window closed" "$work/b.log" || { echo "the run did not end by the window close"; tail "$work/b.log"; exit 1; }
 check "shade after the window-manager close" 0.95 "$(setting shade)"
+
+# --- C: SIGINT and SIGHUP end a run in order too -----------------------------------------------
+for sig in INT HUP; do
+  cat >"$work/c.txt" <<SCRIPT
+wait 1500
+dump $work/c-$sig.json
+SCRIPT
+  "$app" --window 240x430 --documents "$work/docs-$sig" --script "$work/c.txt" >"$work/c-$sig.log" 2>&1 &
+  pid=$!
+  _pids+=($pid)
+  wait_for "$work/c-$sig.json"
+  kill -s $sig $pid
+  wait $pid || { echo "status $? after SIG$sig"; exit 1; }
+  num=$(kill -l $sig)
+  grep -q "end of run: signal $num" "$work/c-$sig.log" || { echo "SIG$sig: no orderly end"; tail -3 "$work/c-$sig.log"; exit 1; }
+  [ "$(tail -n 3 "$work/c-$sig.log" | grep -c "saveTable(): OK")" = 1 ] || { echo "SIG$sig: not saved at the end"; exit 1; }
+  echo "ok: SIG$sig ends the run in order and saves"
+done
 echo "desktop window: all good"

@@ -22,7 +22,7 @@ wid=$(head -n 1 "$work/host.out")
 echo "host window $wid"
 
 # run_hack LABEL ARGS...: starts the hack, checks the host window shows the scene, ends it
-# with SIGTERM and checks it went at once and wrote nothing.
+# with SIGTERM and checks it went at once and wrote nothing into the documents folder.
 run_hack() {
   local label=$1
   shift
@@ -54,8 +54,16 @@ run_hack() {
   t1=$(date +%s%N)
   echo "$label: ended $(((t1 - t0) / 1000000)) ms after SIGTERM"
   [ $(((t1 - t0) / 1000000)) -lt 1000 ] || { echo "$label: too slow to end"; exit 1; }
-  if [ -e "$docs" ]; then echo "$label: the hack wrote into its documents folder:"; ls -la "$docs"; exit 1; fi
+  if [ "$(ls -l --time-style=full-iso "$docs")" != "$before" ]; then
+    echo "$label: the hack wrote into its documents folder:"; ls -la "$docs"; exit 1
+  fi
 }
+
+# A documents folder as a windowed run leaves it: settings and log. The hack reads the
+# settings and must leave both files as they are.
+SDL_VIDEODRIVER=offscreen "$app" --headless --virtual-clock --frames 5 --documents "$docs" >/dev/null 2>&1
+[ -s "$docs/settings_free" ] && [ -s "$docs/log.txt" ] || { echo "no documents to start from"; exit 1; }
+before=$(ls -l --time-style=full-iso "$docs")
 
 run_hack window-id "$app" -window-id "$wid" -fps -no-asteroids
 XSCREENSAVER_WINDOW=$wid run_hack env "$app" -root
