@@ -40,6 +40,7 @@ SdlHost::SdlHost(Runtime& rt, HostOptions options) : rt_(rt), opt_(std::move(opt
 
 SdlHost::~SdlHost() {
   rt_.captureScreen = nullptr;
+  rt_.system.toggleFullscreen = nullptr;
   renderer_.reset();
   window_.reset();
   if (sdlInit_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
@@ -59,8 +60,8 @@ std::string SdlHost::preferredLanguage() {
 }
 
 namespace {
-// A window of our own needs a display: SDL's offscreen and dummy drivers would run the app
-// on where nobody can see it, and never end.
+// A window of our own needs a display: on SDL's offscreen and dummy drivers the app would
+// run where nobody can see it, and never end.
 bool displayAvailable(Console& console) {
   const char* d = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
