@@ -158,6 +158,7 @@ void Glasswing::_CreateInput(Widget& widget) {
   auto ov = std::make_shared<InputOverlay>();
   ov->MyObject = field;
   ov->oText = field->getText();
+  if (field->caption() != ov->oText) field->setText(ov->oText);  // no keyboard cursor in the text edited
   Input = ov;
 
   if (!Fader) _createFader(true);
@@ -205,7 +206,7 @@ void Glasswing::_CreateInput(Widget& widget) {
   opt.maxBytes = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
   rt_.textInput.area = {cx - (bw - 20) / 2, yc - fh / 2, bw - 20, fh};
   std::weak_ptr<InputOverlay> weak = ov;
-  rt_.textInput.start(field->caption(), [this, weak](engine::TextInput::Phase p, const std::string&) {
+  rt_.textInput.start(field->getText(), [this, weak](engine::TextInput::Phase p, const std::string&) {
     if (weak.lock() == Input) _OnInput(p);
   }, opt);
   ov->frameListener = rt_.addEnterFrame([this, weak] {

@@ -587,7 +587,10 @@ void OnScreenKeyboard::tick() {
   }
 
   auto field = Widget.lock();
-  if (field && field->alive() && !cursor().empty()) {
+  // While the field's own text entry is open its caret shows; a cursor character in the
+  // caption would end up in the text being edited.
+  const bool entryOpen = field && g.Input && g.Input->MyObject.lock() == field;
+  if (field && field->alive() && !cursor().empty() && !entryOpen) {
     const int state = static_cast<int>(std::fabs(std::ceil(std::sin(now * 0.01))));
     if (state != lastState) {
       lastState = state;

@@ -252,6 +252,22 @@ TEST_F(Keyboards, PopupsStayOnScreenAndATopPanelHangsFromTheTop) {
   EXPECT_FALSE(gui->Keyboard_Open());
 }
 
+TEST_F(Keyboards, TheFieldsOwnTextEntryNeverEditsTheCursorCharacter) {
+  field->setText("ab");
+  show({{"cursor", "|"}});
+  for (int i = 0; i < 40 && field->prop("caption").text() != "ab|"; ++i) step();
+  ASSERT_EQ(field->prop("caption").text(), "ab|");  // the cursor is showing
+  gui->_CreateInput(*field);
+  EXPECT_EQ(rt->textInput.text(), "ab");
+  rt->textInput.commit("c");
+  for (int i = 0; i < 40; ++i) {
+    step();
+    EXPECT_EQ(rt->textInput.text(), "abc");
+  }
+  gui->_RemoveInput();
+  EXPECT_EQ(field->getText(), "abc");
+}
+
 TEST_F(Keyboards, Messages) {
   gui->Keyboard_Show(Table::make({{"target", "Nobody"}}));
   EXPECT_TRUE(logged("!!! WIDGET ERROR: Keyboard_Show(): Specified target widget does not exist."));
