@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/config.h"
+#include "app/resource_check.h"
 #include "engine/runtime/sdl_host.h"
 
 namespace {
@@ -65,12 +66,19 @@ int main(int argc, char** argv) {
   sys.appVersion = app::config::kAppVersion;
   sys.documentsDir = cl.documents.empty() ? engine::defaultDocumentsDir() : cl.documents;
   sys.resourceDir = findResources(cl.resources);
+  if (!app::checkResourceFolder(sys.resourceDir, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
   sys.preferredLanguage = engine::SdlHost::preferredLanguage();
   if (!engine::makeDirs(sys.documentsDir))
     std::fprintf(stderr, "cannot create the documents folder %s; settings will not be kept\n", sys.documentsDir.c_str());
 
+  // Only a person at a real window may be sent to a browser.
+  const bool automated = cl.headless || cl.noRender || cl.virtualClock || !cl.script.empty();
   engine::Runtime rt(*clock, std::move(sys));
-  rt.system.urlOpener = std::make_unique<engine::SdlUrlOpener>(rt.console);
+  if (automated) rt.system.urlOpener = std::make_unique<engine::LoggingUrlOpener>(rt.console);
+  else rt.system.urlOpener = std::make_unique<engine::SdlUrlOpener>(rt.console);
 
   engine::HostOptions ho;
   ho.title = app::config::kFreeEdition ? "Orbitarium" : "Orbitarium Premium";
@@ -100,7 +108,7 @@ int main(int argc, char** argv) {
   ls.lang = cl.lang;
   ls.freeEdition = app::config::kFreeEdition;
   ls.seed = cl.seed;
-  if (cl.headless || cl.noRender || cl.virtualClock || !cl.script.empty()) ls.probeHost = "127.0.0.1";
+  if (automated) ls.probeHost = "127.0.0.1";
   ls.flat = cl.flat;
   app::App orbitarium(rt, ls);
   host.appState = [&] { return orbitarium.dumpState(); };

@@ -346,6 +346,9 @@ bool Menu::onTouch(const engine::TouchEvent& e) {
   // Only the beginning of a touch acts; the rest of it is claimed so nothing beneath sees it.
   if (e.phase != engine::TouchPhase::Began) return true;
   const MenuItem it = *found;
+  // The bar and the chart fade for a moment after the menu closes and can still be hit; they
+  // act only while the menu is open, so the chart can never be open under a closed menu.
+  if (it.id != "MENU" && !open) return true;
   auto& a = app_;
   a.audio->playSound("PRESS");
   pressPulse(target, it.sc);
