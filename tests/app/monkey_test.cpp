@@ -203,7 +203,9 @@ TEST_P(Monkey, InvariantsHoldAfterEveryBurst) {
   EXPECT_GT(seen.chartOpen, 0);
   EXPECT_GT(seen.settingsOpen, 0);
   EXPECT_GT(seen.bodies.size(), 3u);
-  if (std::string(GetParam().platform) == "Android") EXPECT_GT(seen.dialogOpen, 0);  // the back key's dialog
+  if (std::string(GetParam().platform) == "Android") {
+    EXPECT_GT(seen.dialogOpen, 0);  // the back key's exit dialog
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryEditionAndPlatform, Monkey,
