@@ -1,5 +1,7 @@
 #include "shell/options.h"
 
+#include <cmath>
+
 namespace shell {
 
 namespace {
@@ -58,7 +60,8 @@ bool Options::has(std::string_view field) const { return record_.contains(field)
 double Options::number(const char* field, double fallback) const {
   const auto it = record_.find(field);
   if (it == record_.end() || !it->is_number()) return fallback;
-  return it->get<double>();
+  const double v = it->get<double>();
+  return std::isfinite(v) ? v : fallback;  // the decoder turns 1e999 into infinity
 }
 
 bool Options::flag(const char* field, bool fallback) const {
@@ -70,12 +73,12 @@ bool Options::flag(const char* field, bool fallback) const {
 std::vector<std::string> Options::resetMistyped() {
   static const nlohmann::json model = defaults().json();
   const auto fits = [](const nlohmann::json& value, const nlohmann::json& like) {
-    if (like.is_number()) return value.is_number();
+    if (like.is_number()) return value.is_number() && std::isfinite(value.get<double>());
     if (like.is_boolean()) return value.is_boolean();
     if (like.is_array()) {
       if (!value.is_array() || value.size() != like.size()) return false;
       for (const auto& v : value)
-        if (!v.is_number()) return false;
+        if (!v.is_number() || !std::isfinite(v.get<double>())) return false;
       return true;
     }
     return value.type() == like.type();
@@ -126,7 +129,7 @@ Options::Color Options::hudColor() const {
   if (it == record_.end() || !it->is_array() || it->size() != 3) return kHudColor;
   Color rgb{};
   for (std::size_t i = 0; i < 3; ++i) {
-    if (!(*it)[i].is_number()) return kHudColor;
+    if (!(*it)[i].is_number() || !std::isfinite((*it)[i].get<double>())) return kHudColor;
     rgb[i] = (*it)[i].get<double>();
   }
   return rgb;

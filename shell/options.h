@@ -40,12 +40,13 @@ public:
   bool operator==(const Options& other) const { return record_ == other.record_; }
 
   /// Replaces every known field whose value has the wrong type (a number that is not a
-  /// number, a switch that is not true or false, a hudColor that is not three numbers) with
+  /// finite number, a switch that is not true or false, a hudColor that is not three numbers) with
   /// its default; answers their names. Absent and unknown fields are left as they are.
   std::vector<std::string> resetMistyped();
 
-  // Reading a field: a field that is absent or of the wrong type reads as its default, so no
-  // reader meets a hole; the record itself is left as it is.
+  // Reading a field: a field that is absent or of the wrong type (a number that is not
+  // finite included) reads as its default, so no reader meets a hole; the record itself is
+  // left as it is.
 
   /// Unused, kept in the file. Default 25000, ms, >= 0.
   double changeInterval() const;
