@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <random>
 #include <set>
 
@@ -23,6 +24,8 @@ struct MonkeyCase {
   const char* platform;
   unsigned seed;
 };
+
+void PrintTo(const MonkeyCase& c, std::ostream* os) { *os << c.name; }
 
 class Monkey : public ::testing::TestWithParam<MonkeyCase> {
 protected:
