@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expect() {
   local want=$1 pattern=$2
   shift 2
-  timeout 60 "$app" --documents "$work/docs" "$@" >"$work/out" 2>"$work/err"
+  timeout -k 5 60 "$app" --documents "$work/docs" "$@" >"$work/out" 2>"$work/err"
   local got=$?
   [ "$got" = "$want" ] || fail "$* ended with $got, not $want"
   [ "$(wc -l <"$work/err")" = 1 ] || fail "$* wrote $(wc -l <"$work/err") lines, not one: $(cat "$work/err")"
@@ -38,10 +38,17 @@ expect 2 "not a regular file" --headless --virtual-clock --script "$work/fifo"
 # A FIFO in place of the settings file: the start does not wait on it and leaves it there.
 mkdir -p "$work/fifodocs"
 mkfifo "$work/fifodocs/settings_free"
-timeout 60 "$app" --documents "$work/fifodocs" --headless --virtual-clock --frames 5 >"$work/out" 2>&1 ||
+timeout -k 5 60 "$app" --documents "$work/fifodocs" --headless --virtual-clock --frames 5 >"$work/out" 2>&1 ||
   fail "a FIFO settings file: the run ended with $?"
 [ -p "$work/fifodocs/settings_free" ] || fail "the FIFO settings file was replaced"
 grep -q "loadTable(): FILE ERROR: not a regular file" "$work/fifodocs/log.txt" || fail "no line about the FIFO"
+
+# A FIFO in place of the log: every line still reaches the console and the run ends.
+mkdir -p "$work/fifolog"
+mkfifo "$work/fifolog/log.txt"
+timeout -k 5 60 "$app" --documents "$work/fifolog" --headless --virtual-clock --frames 5 >"$work/out" 2>&1 ||
+  fail "a FIFO log: the run ended with $?"
+grep -q "saveTable(): OK" "$work/out" || fail "a FIFO log: the console missed lines"
 
 # "Rate App" in the exit dialog of a scripted run: logged, and no browser (a stand-in
 # xdg-open on the PATH would leave a mark).
@@ -52,7 +59,7 @@ echo "\$@" >>"$work/launched"
 SH
 chmod +x "$work/bin/xdg-open"
 printf 'wait 5000\nkey back\nwait 600\ntap 240 555\nwait 1000\nquit\n' >"$work/rate.txt"
-PATH="$work/bin:$PATH" timeout 60 "$app" --documents "$work/ratedocs" --headless --virtual-clock \
+PATH="$work/bin:$PATH" timeout -k 5 60 "$app" --documents "$work/ratedocs" --headless --virtual-clock \
   --platform Android --seed 3 --script "$work/rate.txt" >"$work/out" 2>&1 || fail "the rate run ended with $?"
 grep -q "openURL: .* (automated run: not launched)" "$work/ratedocs/log.txt" || fail "the address was not logged"
 sleep 0.5  # a launched opener would run detached
