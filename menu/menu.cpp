@@ -130,7 +130,7 @@ void Menu::buildSliders(float u) {
     icon->tint = hudTint(a.Options);
     GrpSliders->insert(icon);
 
-    glasswing::NewSlider(*a.GUI, Table::make({
+    a.GUI->NewSlider(Table::make({
         {"x", xs[i - 1]},
         {"y", 15 * a.vh},
         {"parentGroup", Value(GrpSliders)},
@@ -343,12 +343,13 @@ bool Menu::onTouch(const engine::TouchEvent& e) {
   auto target = e.target.lock();
   const MenuItem* found = target ? item(target.get()) : nullptr;
   if (!found) return false;
-  // Only the beginning of a touch acts; the rest of it is claimed so nothing beneath sees it.
-  if (e.phase != engine::TouchPhase::Began) return true;
+  // Only the beginning of a touch acts; its other phases pass on to what lies beneath.
+  if (e.phase != engine::TouchPhase::Began) return false;
   const MenuItem it = *found;
   // The bar and the chart fade for a moment after the menu closes and can still be hit; they
-  // act only while the menu is open, so the chart can never be open under a closed menu.
-  if (it.id != "MENU" && !open) return true;
+  // act only while the menu is open, so the chart can never be open under a closed menu. The
+  // touch goes on to what lies beneath, as if they were gone already.
+  if (it.id != "MENU" && !open) return false;
   auto& a = app_;
   a.audio->playSound("PRESS");
   pressPulse(target, it.sc);

@@ -50,15 +50,20 @@ timeout -k 5 60 "$app" --documents "$work/fifolog" --headless --virtual-clock --
   fail "a FIFO log: the run ended with $?"
 grep -q "saveTable(): OK" "$work/out" || fail "a FIFO log: the console missed lines"
 
-# "Rate App" in the exit dialog of a scripted run: logged, and no browser (a stand-in
-# xdg-open on the PATH would leave a mark).
+# The exit dialog's buttons in a scripted run, tapped from the bottom up so the first one hit
+# ("Remove Ads", then "Rate App") opens an address wherever the layout puts them: logged, and
+# no browser (a stand-in xdg-open on the PATH would leave a mark).
 mkdir -p "$work/bin"
 cat >"$work/bin/xdg-open" <<SH
 #!/bin/sh
 echo "\$@" >>"$work/launched"
 SH
 chmod +x "$work/bin/xdg-open"
-printf 'wait 5000\nkey back\nwait 600\ntap 240 555\nwait 1000\nquit\n' >"$work/rate.txt"
+{
+  printf 'wait 5000\nkey back\nwait 600\n'
+  for y in $(seq 700 -12 380); do printf 'tap 240 %s\n' "$y"; done
+  printf 'wait 1000\nquit\n'
+} >"$work/rate.txt"
 PATH="$work/bin:$PATH" timeout -k 5 60 "$app" --documents "$work/ratedocs" --headless --virtual-clock \
   --platform Android --seed 3 --script "$work/rate.txt" >"$work/out" 2>&1 || fail "the rate run ended with $?"
 grep -q "openURL: .* (automated run: not launched)" "$work/ratedocs/log.txt" || fail "the address was not logged"
