@@ -113,6 +113,29 @@ TEST_F(StoreTest, ADamagedFileIsKeptBesideTheNewOneTheNewestFewOfThem) {
   EXPECT_FALSE(std::filesystem::exists(dir / "settings_free.damaged.3"));
 }
 
+TEST_F(StoreTest, ADamagedFileInAReadOnlyFolderIsLeftAsItIs) {
+  writeFile(settingsPath(), "damaged but mine");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(10);
+    lines.clear();
+    if (!(loadOrCreate(store) == Options::defaults())) ::_exit(11);
+    if (!store.holding()) ::_exit(12);
+    if (!anyLine(lines, "left as it is")) ::_exit(13);
+    if (anyLine(lines, "saveTable()")) ::_exit(14);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ::chmod(dir.path().c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "step that failed: " << WEXITSTATUS(status);
+  EXPECT_EQ(readFile(settingsPath()), "damaged but mine");
+  EXPECT_FALSE(std::filesystem::exists(dir / "settings_free.damaged"));
+}
+
 TEST_F(StoreTest, WrongTypedSettingsAreResetByNameAndUnknownOnesKept) {
   writeFile(settingsPath(), crypt(R"({"showInfo":"yes","zoom":"big","shade":0.4,"future":{"a":1}})"));
   const Options loaded = loadOrCreate(store);
