@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/hack_options.h"
+
 namespace app {
 
 namespace {
@@ -97,6 +99,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& c, std::st
         return false;
       }
       c.seed = static_cast<unsigned>(whole);
+    } else if (const HackOption h = parseHackOption(argc, argv, i, c, error); h != HackOption::NotOurs) {
+      if (h == HackOption::Bad) return false;
     } else {
       error = "unknown option " + a + " (try --help)";
       return false;
@@ -131,7 +135,8 @@ std::string usage(const std::string& program) {
          "  --dump-state PATH      write the display tree and app state as JSON at the end\n"
          "  --seed N               fix the random source\n"
          "  --flat always|never|random  show the bodies flat, as spheres, or flat one time in four\n"
-         "  --fps                  print frames per second\n";
+         "  --fps                  print frames per second\n" +
+         hackUsage();
 }
 
 }  // namespace app
