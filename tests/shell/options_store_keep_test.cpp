@@ -31,6 +31,10 @@ std::string storedRecord(double shade) {
   return crypt(mine.json().dump());
 }
 
+// The child's answer when, as root, it cannot drop to "nobody" (a container without the
+// capability): file modes then do not apply and the check cannot be made here.
+constexpr int kCannotDropRoot = 77;
+
 bool anyLine(const std::vector<std::string>& lines, const std::string& part) {
   for (const auto& l : lines)
     if (l.find(part) != std::string::npos) return true;
@@ -48,7 +52,7 @@ TEST_F(StoreTest, AnUnreadableFileStaysByteForByteUntilTheUserChangesSomething) 
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(10);
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(kCannotDropRoot);
     OptionsStore::LoadStatus status = Status::Loaded;
     if (store.loadTable("", "", &status) || status != Status::Unreadable) ::_exit(11);
     lines.clear();
@@ -65,6 +69,7 @@ TEST_F(StoreTest, AnUnreadableFileStaysByteForByteUntilTheUserChangesSomething) 
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotDropRoot) GTEST_SKIP() << "root here cannot become another user";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "step that failed: " << WEXITSTATUS(status);
   ::chmod(settingsPath().c_str(), 0600);
   EXPECT_EQ(readFile(settingsPath()), mine);
@@ -78,7 +83,7 @@ TEST_F(StoreTest, AChangedSettingIsSavedOverTheUnreadableFileWhereTheFolderAllow
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(10);
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(kCannotDropRoot);
     Options running = loadOrCreate(store);
     if (!store.holding()) ::_exit(11);
     running.setMusicVolume(0.1);
@@ -89,6 +94,7 @@ TEST_F(StoreTest, AChangedSettingIsSavedOverTheUnreadableFileWhereTheFolderAllow
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotDropRoot) GTEST_SKIP() << "root here cannot become another user";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "step that failed: " << WEXITSTATUS(status);
   const std::optional<Options> back = store.loadTable();
   ASSERT_TRUE(back);
@@ -119,7 +125,7 @@ TEST_F(StoreTest, ADamagedFileInAReadOnlyFolderIsLeftAsItIs) {
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(10);
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(kCannotDropRoot);
     lines.clear();
     if (!(loadOrCreate(store) == Options::defaults())) ::_exit(11);
     if (!store.holding()) ::_exit(12);
@@ -131,6 +137,7 @@ TEST_F(StoreTest, ADamagedFileInAReadOnlyFolderIsLeftAsItIs) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ::chmod(dir.path().c_str(), 0700);
   ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotDropRoot) GTEST_SKIP() << "root here cannot become another user";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "step that failed: " << WEXITSTATUS(status);
   EXPECT_EQ(readFile(settingsPath()), "damaged but mine");
   EXPECT_FALSE(std::filesystem::exists(dir / "settings_free.damaged"));
