@@ -119,7 +119,7 @@ std::string usage(const std::string& program) {
          "  --help                 this text\n"
          "  --version              print the version\n"
          "  --fullscreen           fill the screen\n"
-         "  --window WxH           window size in pixels (the 480x860 content is letterboxed)\n"
+         "  --window WxH           window size, 1 to 16384 pixels a side (the 480x860 content is letterboxed)\n"
          "  --platform NAME        behave as Android, Win or Linux (Android: 3 s splash, Escape is back)\n"
          "  --lang de|en           interface language (default: the system's)\n"
          "  --documents DIR        where settings, log and screenshots go\n"
@@ -133,7 +133,7 @@ std::string usage(const std::string& program) {
          "                         key NAME, wheel X Y DY, shot PATH, dump PATH, quit\n"
          "  --screenshot PATH      save a PNG of the last frame\n"
          "  --dump-state PATH      write the display tree and app state as JSON at the end\n"
-         "  --seed N               fix the random source\n"
+         "  --seed N               fix the random source (0 to 4294967295)\n"
          "  --flat always|never|random  show the bodies flat, as spheres, or flat one time in four\n"
          "  --fps                  print frames per second\n" +
          hackUsage();
