@@ -62,6 +62,12 @@ void IconBar::_create() {
   if (!alive()) return;
   clear();
   for (int i = 0; i < 5; ++i) insert(engine::Group::create());
+  // The slots are touchable over their whole length, not only where a picture or caption is.
+  auto catcher = engine::RectShape::create(0, 0);
+  catcher->anchorX = catcher->anchorY = 0;
+  catcher->isVisible = false;
+  catcher->isHitTestable = true;
+  insert(catcher);
   Props->erase("lastIcons");
   _update();
   fadeInOnce();
@@ -104,6 +110,10 @@ void IconBar::_update() {
   const auto S = shape();
   const float w = f(S->get("w")), h = f(S->get("h"));
   const bool across = horizontal();
+  if (auto catcher = std::dynamic_pointer_cast<engine::RectShape>(child(6))) {
+    catcher->w = w;
+    catcher->h = h;
+  }
   if (auto first = group(1)->child(1)) {
     if (across) first->x = 0;
     else first->y = 0;

@@ -40,7 +40,8 @@ public:
   static std::shared_ptr<IconBar> create() { return std::shared_ptr<IconBar>(new IconBar()); }
 
   // Children, in this order: 1 border layer, 2 marker group (one rounded rectangle),
-  // 3 picture group, 4 caption group, 5 gloss group (the strip or nothing).
+  // 3 picture group, 4 caption group, 5 gloss group (the strip or nothing); 6 an invisible
+  // touch catcher over the whole bar.
   std::shared_ptr<engine::Group> group(int i) const { return std::dynamic_pointer_cast<engine::Group>(child(i)); }
   std::shared_ptr<engine::Group> markerGroup() const { return group(2); }
   std::shared_ptr<engine::Group> pictures() const { return group(3); }

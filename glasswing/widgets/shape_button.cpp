@@ -103,8 +103,10 @@ void ShapeButton::_update() {
   // 4. Press rectangle and shine.
   auto pg = pressGroup();
   pg->clear();
-  pg->insert(roundedAt4(W - 8, H - 8, {saturate(pc->at(1).num()), saturate(pc->at(2).num()), saturate(pc->at(3).num()),
-                                       saturate(pc->at(4).num())}));
+  auto body = roundedAt4(W - 8, H - 8, {saturate(pc->at(1).num()), saturate(pc->at(2).num()), saturate(pc->at(3).num()),
+                                        saturate(pc->at(4).num())});
+  body->isHitTestable = true;  // the button's touchable body, also while the rectangle is hidden
+  pg->insert(body);
   if (prop("border").table() && !prop("border").table()->empty())
     pg->insert(roundedAt4(W - 8, H / 2 - 8, {1, 1, 1, static_cast<float>(numProp("shineAlpha", kDefaultShine))}));
 

@@ -48,7 +48,8 @@ public:
   std::shared_ptr<engine::Sprite> iconSprite() const { return std::dynamic_pointer_cast<engine::Sprite>(child(4)); }
   /// The picture, or nullptr while no `image` is shown.
   std::shared_ptr<engine::Image> picture() const { return std::dynamic_pointer_cast<engine::Image>(child(5)); }
-  /// The press rectangle (first child of the press group).
+  /// The press rectangle (first child of the press group); it takes the touches even while
+  /// hidden, so the invisible body of the button is touchable.
   std::shared_ptr<engine::DisplayObject> pressRect() const;
 
   void _create() override;
