@@ -85,7 +85,6 @@ void DragButton::_update() {
   if (!prop("blend").absent()) {
     const engine::BlendMode b = toBlend(prop("blend").toText());
     knob()->blend = b;
-    for (const auto& c : bubble()->children()) c->blend = b;
   }
 }
 
