@@ -130,7 +130,7 @@ void Menu::buildSliders(float u) {
     icon->tint = hudTint(a.Options);
     GrpSliders->insert(icon);
 
-    glasswing::NewSlider(*a.GUI, Table::make({
+    a.GUI->NewSlider(Table::make({
         {"x", xs[i - 1]},
         {"y", 15 * a.vh},
         {"parentGroup", Value(GrpSliders)},

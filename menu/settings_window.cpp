@@ -114,7 +114,7 @@ void buildWindow(app::App& a) {
   for (int i = 1; i <= 3; ++i) {
     gui.NewLabel(common({{"group", kSoundGroup}, {"x", "0%"}, {"y", "auto"}, {"width", "50%"},
                          {"caption", T[captions[i - 1]]}, {"textAlign", "left"}, {"bottomMargin", 10}}));
-    glasswing::NewSlider(gui, common({
+    gui.NewSlider(common({
         {"group", kSoundGroup},
         {"x", "50%"},
         {"y", "auto"},
@@ -139,7 +139,7 @@ void buildWindow(app::App& a) {
   const bool states[4] = {a.Options.showInfo(), a.Options.showAsteroids(), a.Options.showOverlay(),
                           a.Options.statusBar()};
   for (int i = 1; i <= 4; ++i) {
-    glasswing::NewCheckbox(gui, common({
+    gui.NewCheckbox(common({
         {"x", "0%"},
         {"y", "auto"},
         {"width", "100%"},

@@ -188,8 +188,12 @@ void Calendar::_update() {
   const float F = static_cast<float>(t->num("widgetFrameSize"));
   applyAlphaAndScale();
   auto S = shape();
+  const bool resized = S->get("w").num() != gridW || S->get("h").num() != gridH;
   S->set("w", gridW);
   S->set("h", gridH);
+  // The size rules divide the fixed size by `scale`; a place given as a word ("center",
+  // "right") must follow the size the calendar really has.
+  if (resized) g._SetPos(*this);
   g._AddBorder(*this);
 
   const CalendarDate now = date.value_or(CalendarDate{});

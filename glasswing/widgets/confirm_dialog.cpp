@@ -51,7 +51,9 @@ Value Glasswing::Confirm(TablePtr desc) {
       {"name", name},
       {"x", "center"},
       {"y", orDefault(desc, "y", "center")},
-      {"width", orDefault(desc, "width", "35%")},
+      // A third of a portrait screen cannot hold two answers side by side: there the
+      // default is most of the width.
+      {"width", orDefault(desc, "width", screenW < screenH ? "80%" : "35%")},
       {"minHeight", 40},
       {"height", orDefault(desc, "height", "auto")},
       {"theme", desc->get("theme")},

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 #include <utility>
 
 #include "glasswing/core/glasswing.h"
@@ -13,17 +12,6 @@ namespace {
 
 constexpr double kDefaultSensitivity = 0.05;
 constexpr const char* kPlaceholder = "000";
-
-/// The formatter's answer, or nil when it answers nothing.
-template <class V>
-Value formatted(const V& formatter, double v) {
-  if constexpr (std::is_same_v<decltype(formatter(Value(v))), Value>) {
-    return formatter(Value(v));
-  } else {
-    formatter(Value(v));
-    return {};
-  }
-}
 
 }  // namespace
 
@@ -101,7 +89,7 @@ void DragButton::_setValue(const TablePtr& event) {
 
   std::string shown = Value(v).toText();
   if (prop("textFormatter").isCallback()) {
-    const Value f = formatted(prop("textFormatter"), v);
+    const Value f = prop("textFormatter")(Value(v));
     if (!alive()) return;
     if (!f.isNil()) shown = f.toText();
   }

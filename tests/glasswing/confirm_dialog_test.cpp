@@ -62,6 +62,25 @@ TEST_F(Dialogs, AnswersShareTheRowByTheirNumber) {
   }
 }
 
+TEST_F(Dialogs, TheDefaultWidthHoldsTwoWholeAnswersOnAPortraitScreen) {
+  struct Case {
+    int w, h;
+    double share;
+  } cases[] = {{480, 860, 0.80}, {860, 480, 0.35}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    makeRuntime(c.w, c.h);
+    auto w = open(Table::make({{"caption", "Quit the app?"}, {"buttons", Value(answers({"Cancel", "Quit"}))}}));
+    ASSERT_TRUE(w);
+    EXPECT_NEAR(shapeOf(*w, "w"), std::floor(gui->screenW * c.share), 1);
+    const auto a = answer(*w, 1), b = answer(*w, 2);
+    EXPECT_EQ(a->captionText()->text(), "Cancel");  // whole, not shortened with dots
+    EXPECT_EQ(b->captionText()->text(), "Quit");
+    EXPECT_EQ(shapeOf(*a, "y"), shapeOf(*b, "y"));  // one row
+    tap(centre(*a).x, centre(*a).y);
+  }
+}
+
 TEST_F(Dialogs, NewLineStartsASecondRow) {
   auto caps = answers({"A", "B", "C"});
   caps->at(3).table()->set("newLine", true);
