@@ -245,6 +245,17 @@ TEST_F(Calendars, NamesFollowTheToolkitsLanguage) {
   EXPECT_EQ(own->monthYearText()->text(), "Drei 2024");
 }
 
+TEST_F(Calendars, AScaledCalendarPlacedByAWordSitsByItsRealSize) {
+  auto c = make({{"x", "center"}, {"y", "bottom"}, {"scale", 1.5}});
+  EXPECT_EQ(shapeOf(*c, "w"), 280);
+  EXPECT_FLOAT_EQ(c->x, std::floor(240 - 280 * 1.5 / 2));
+  EXPECT_FLOAT_EQ(c->y, std::floor(860 - 300 * 1.5));
+  // Touches land by the shown size: the first cell of the third row (11 February).
+  tap(c->x + 1.5f * 20, c->y + 1.5f * 160);
+  EXPECT_EQ(c->numProp("day"), 11);
+  EXPECT_EQ(c->prop("buttonPressed").text(), "DAY");
+}
+
 TEST_F(Calendars, NumbersPopInAndDestroyForgetsEverything) {
   auto c = make();
   EXPECT_FLOAT_EQ(c->numberText(10)->xScale, 0.1f);

@@ -97,6 +97,22 @@ TEST_F(DragButtons, TheBubbleFadesInWhileHeldAndVanishesAtOnce) {
   release(320, 420);
 }
 
+TEST_F(DragButtons, TheFormatterWritesTheBubble) {
+  auto b = make({{"maxValue", 30}, {"value", 12}, {"textFormatter", Value::fn([](const Value& v) {
+                   return std::to_string(static_cast<int>(v.num())) + "/min";
+                 })}});
+  press(220, 420);
+  EXPECT_EQ(b->bubbleText()->text(), "12/min");
+  move(220, 360);
+  EXPECT_EQ(b->bubbleText()->text(), "15/min");
+  release(220, 360);
+  // A formatter that answers nothing leaves the number.
+  auto quiet = make({{"x", 300}, {"value", 1}, {"textFormatter", Value::fn([](const Value&) {})}});
+  press(320, 420);
+  EXPECT_EQ(quiet->bubbleText()->text(), "1");
+  release(320, 420);
+}
+
 TEST_F(DragButtons, NoChangeNoReport) {
   auto b = make({{"maxValue", 10}, {"value", 5}});
   press(220, 420);
