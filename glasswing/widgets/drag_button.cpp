@@ -12,6 +12,8 @@ namespace {
 
 constexpr double kDefaultSensitivity = 0.05;
 constexpr const char* kPlaceholder = "000";
+// Room beside a bubble text wider than the one-frame box.
+constexpr float kTextPadding = 8;
 
 }  // namespace
 
@@ -98,7 +100,11 @@ void DragButton::_setValue(const TablePtr& event) {
   engine::Color tc = toColor(prop("textColor"), t->colorOf("BubbleTextColor"));
   tc.a = 1;
   txt->color = tc;
-  const float B = static_cast<float>(t->num("widgetFrameSize"));
+  // The text box is one frame wide, or as wide as a longer text needs (one frame would cut
+  // "120 %" short); the bubble grows away from the knob.
+  const float F = static_cast<float>(t->num("widgetFrameSize"));
+  const float B = std::max(F, std::ceil(g.runtime().fonts.measure(txt->font(), txt->size(), shown)) + kTextPadding);
+  txt->setBoxWidth(B);
   txt->x = -B / 2;
   txt->y = -2 + static_cast<float>(t->num("TooltipTextYOffset"));
   auto bub = bubble();
@@ -106,10 +112,9 @@ void DragButton::_setValue(const TablePtr& event) {
   auto m = std::dynamic_pointer_cast<engine::Sprite>(bub->child(2));
   auto r = std::dynamic_pointer_cast<engine::Sprite>(bub->child(3));
   m->xScale = B / std::max(1.0f, m->width());
-  m->x = txt->x - B / 4;
+  m->x = txt->x - F / 4;
   l->x = m->x - B / 2;
   r->x = m->x + B / 2;
-  (void)g;
 }
 
 void DragButton::_drawPressed(const TablePtr& event) {

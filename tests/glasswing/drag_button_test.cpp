@@ -82,6 +82,8 @@ TEST_F(DragButtons, TheBubbleFadesInWhileHeldAndVanishesAtOnce) {
   press(220, 420);
   EXPECT_EQ(gui->getFrame(*b->knob()), 54);
   EXPECT_EQ(b->bubbleText()->text(), "4");
+  EXPECT_EQ(b->bubbleText()->x, -20);
+  EXPECT_EQ(b->bubble()->child(2)->x, -30);  // the middle slice, a quarter frame further out
   step(10);
   EXPECT_FLOAT_EQ(b->bubble()->alpha, 1);
   move(220, 380);
@@ -105,6 +107,13 @@ TEST_F(DragButtons, TheFormatterWritesTheBubble) {
   EXPECT_EQ(b->bubbleText()->text(), "12/min");
   move(220, 360);
   EXPECT_EQ(b->bubbleText()->text(), "15/min");
+  // A text wider than one frame widens the bubble instead of being cut.
+  auto t = b->bubbleText();
+  const float wide = rt->fonts.measure(t->font(), t->size(), "15/min");
+  EXPECT_GE(t->boxWidth(), wide);
+  auto middle = b->bubble()->child(2);
+  EXPECT_FLOAT_EQ(middle->xScale * middle->width(), t->boxWidth());
+  EXPECT_FLOAT_EQ(t->x, -t->boxWidth() / 2);
   release(220, 360);
   // A formatter that answers nothing leaves the number.
   auto quiet = make({{"x", 300}, {"value", 1}, {"textFormatter", Value::fn([](const Value&) {})}});
