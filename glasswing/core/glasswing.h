@@ -46,6 +46,9 @@ class TextWidget;
 class TextSimpleWidget;
 class ImageWidget;
 class InfoBubble;
+class List;
+class CustomList;
+class ScrollView;
 
 /// The rectangle a widget is placed in (its parent's), in the parent's coordinates.
 struct ParentShape {
@@ -180,6 +183,9 @@ public:
   std::shared_ptr<ImageWidget> NewImage(std::shared_ptr<engine::DisplayObject> object, TablePtr props = nullptr,
                                         std::shared_ptr<engine::Group> group = nullptr);
   std::shared_ptr<InfoBubble> NewInfoBubble(TablePtr props = nullptr);
+  std::shared_ptr<List> NewList(TablePtr props = nullptr);
+  std::shared_ptr<CustomList> NewCustomList(TablePtr props = nullptr);
+  std::shared_ptr<ScrollView> NewScrollView(TablePtr props = nullptr);
   /// Opens a modal question dialog (window, message, answer buttons) and answers its window;
   /// false while another one is open; nothing after reporting an unloaded theme.
   Value Confirm(TablePtr desc);
