@@ -19,6 +19,7 @@ constexpr double kCallbackDelayMs = 50;
 constexpr double kSlideMs = 250;
 constexpr double kTapDistance = 10;
 constexpr float kKnobAlpha = 0.78f;
+constexpr double kMinKnob = 12;  ///< shortest scroll bar knob, content units
 
 // Frame sprites in the order of the list's children 2 to 10.
 constexpr const char* kFrameKeys[9] = {"Frame_List_M", "Frame_List_R", "Frame_List_L", "Frame_List_T", "Frame_List_B",
@@ -517,7 +518,8 @@ void List::_applyScrollbar() {
   const engine::Color bg = toColor(prop("scrollbarBGColor"), {0, 0, 0, 0.5f});
   track->fill = engine::Paint::solid({bg.r, bg.g, bg.b, static_cast<float>(prop("scrollbarAlpha").num(1))});
   sb->insert(track);
-  auto knob = engine::RectShape::create(4, static_cast<float>(b * r));
+  // A very long list would get a knob too short to see: it keeps a length that shows.
+  auto knob = engine::RectShape::create(4, static_cast<float>(std::min(b, std::max(b * r, kMinKnob))));
   knob->anchorX = knob->anchorY = 0;
   engine::Color kc = toColor(prop("scrollbarColor"));
   kc.a = kKnobAlpha;

@@ -14,6 +14,7 @@ namespace {
 constexpr double kStopSpeed = 4;
 constexpr double kPageMs = 350;
 constexpr float kThumbAlpha = 0.75f;
+constexpr float kMinThumb = 12;     ///< shortest thumb, content units
 constexpr double kWheelStep = 120;  ///< content units a wheel notch scrolls
 
 // The box that a group's visible children cover, in the group's own (unscaled) units.
@@ -135,7 +136,8 @@ void ScrollView::buildBar(bool vertical) {
   double r = track / (vertical ? contentH : contentW);
   r = std::min(r, 1.0);
   if (!(r > 0)) r = 0.001;
-  const float thumb = static_cast<float>(track * r);
+  // Content many times the view's size would get a thumb too short to see.
+  const float thumb = std::min(track, std::max(static_cast<float>(track * r), kMinThumb));
   bar->x = vertical ? W_ - m - 4 : m;
   bar->y = vertical ? m : H_ - m - 4;
   auto trackRect = vertical ? engine::RectShape::create(4, track) : engine::RectShape::create(track, 4);
