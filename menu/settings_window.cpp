@@ -73,12 +73,13 @@ void buildWindow(app::App& a) {
       {"x", "center"},
       {"y", "5%"},
       {"parentGroup", Value(a.GrpWindows)},
-      {"width", "60%"},
+      {"width", "75%"},  // German captions need it: "Zusätzliche Hintergrundeffekte"
       {"height", "auto"},
       {"scale", a.GUIScale},
       {"theme", kTheme},
       {"name", kSettingsWindowName},
       {"caption", T["SETTINGS"]},
+      {"captionSize", a.dialogTitleSize()},
       {"textAlign", "center"},
       {"icon", 0},
       {"margin", 15},
@@ -91,9 +92,7 @@ void buildWindow(app::App& a) {
   }));
   if (!win) return;
 
-  // The theme's widget size cut every caption of this narrow window to a word; a little over half
-  // of that lets the captions read whole.
-  const double fontSize = a.vh * 2.7;
+  const double fontSize = a.dialogFontSize();
   auto common = [fontSize](std::initializer_list<std::pair<const std::string, Value>> fields) {
     auto t = Table::make(fields);
     t->set("fontSize", fontSize);

@@ -72,6 +72,9 @@ Value Glasswing::Confirm(TablePtr desc) {
       {"onClose", desc->get("onClose")},
       {"blend", desc->get("blend")},
       {"modal", true},
+      {"captionSize", desc->get("titleSize")},
+      {"gradientColor1", desc->get("gradientColor1")},
+      {"gradientColor2", desc->get("gradientColor2")},
   });
   auto win = NewWindow(winProps);
   if (!win) {
@@ -86,6 +89,7 @@ Value Glasswing::Confirm(TablePtr desc) {
                        {"height", "auto"},
                        {"textAlign", "center"},
                        {"caption", desc->get("caption")},
+                       {"fontSize", desc->get("fontSize")},
                        {"theme", desc->get("theme")}}));
 
   const bool single = n == 1;
@@ -124,7 +128,9 @@ Value Glasswing::Confirm(TablePtr desc) {
                            {"caption", entry["caption"]},
                            {"icon", entry["icon"]},
                            {"blend", entry["blend"]},
-                           {"topMargin", i == 1 ? 10 : 0},
+                           // a row after the first keeps a gap, or the rows' frames touch
+                           {"topMargin", i == 1 || entry["newLine"].isTrue() ? 10 : 0},
+                           {"fontSize", desc->get("fontSize")},
                            {"newLayoutLine", i == 1 || entry["newLine"].isTrue()},
                            {"includeInLayout", true},
                            {"customData", desc->get("customData")},

@@ -86,7 +86,8 @@ TEST_F(Dialogs, NewLineStartsASecondRow) {
   caps->at(3).table()->set("newLine", true);
   auto w = open(Table::make({{"width", 400}, {"buttons", Value(caps)}}));
   EXPECT_EQ(shapeOf(*answer(*w, 1), "y"), shapeOf(*answer(*w, 2), "y"));
-  EXPECT_EQ(shapeOf(*answer(*w, 3), "y"), shapeOf(*answer(*w, 1), "y") + F());
+  // a second row keeps the same 10-unit gap the first keeps from the text
+  EXPECT_EQ(shapeOf(*answer(*w, 3), "y"), shapeOf(*answer(*w, 1), "y") + F() + 10);
   EXPECT_EQ(shapeOf(*answer(*w, 3), "x"), 8);
 }
 
