@@ -127,6 +127,10 @@ public:
 
 protected:
   List() = default;
+  static constexpr double kGlideTickMs = 33;      ///< period of the glide
+  static constexpr double kCallbackDelayMs = 50;  ///< selection and icon reports come this much later
+  static constexpr double kSlideMs = 250;         ///< sideways slide of a changed list
+  static constexpr double kTapDistance = 10;      ///< a press that moves less is a tap
   /// Per row, what its parts were last made from (so unchanged parts stay as they are).
   struct RowState {
     float textWidth = -1;
