@@ -1,14 +1,13 @@
-// The list and the custom list: construction, rows recycled from a fixed pool, dragging,
-// gliding, selection, icons, the scroll bar, sub-lists and edit mode.
+// The list and the custom list: construction, the pool of rows and their refilling, the
+// scroll bar, scrolling, the glide and selection by number (touches: list_touch.cpp).
 #include "glasswing/widgets/list.h"
-
-#include "glasswing/widgets/custom_list.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/display/image.h"
 #include "glasswing/core/glasswing.h"
+#include "glasswing/widgets/custom_list.h"
 
 namespace glasswing {
 
