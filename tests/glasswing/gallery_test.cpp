@@ -54,12 +54,17 @@ TEST_F(GalleryTour, NextAndPreviousTurnEveryPageAndLeaveNothingBehind) {
   const int n = static_cast<int>(gallery::pages().size());
   ASSERT_GE(n, 6);
   const size_t firstPageWidgets = gui->Widgets.size();
+  step(20);
+  const int firstPageObjects = rt->stage.countObjects();
   for (int i = 1; i <= n; ++i) {
     tapWidget("GAL_NEXT");
     EXPECT_EQ(tour->current(), i % n);
     EXPECT_EQ(tour->state()["page"], gallery::pages()[static_cast<size_t>(i % n)].id);
   }
-  EXPECT_EQ(gui->Widgets.size(), firstPageWidgets);  // the pages before were removed whole
+  step(20);
+  // The pages before were removed whole: their widgets, and the objects they made.
+  EXPECT_EQ(gui->Widgets.size(), firstPageWidgets);
+  EXPECT_EQ(rt->stage.countObjects(), firstPageObjects);
   tapWidget("GAL_PREV");
   EXPECT_EQ(tour->current(), n - 1);
   EXPECT_EQ(gui->Get("GAL_WHERE", "caption").text(),
