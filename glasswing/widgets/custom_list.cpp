@@ -13,7 +13,12 @@ std::shared_ptr<engine::Group> CustomList::holder(int k) const {
 std::shared_ptr<engine::DisplayObject> CustomList::makeRowPart3() { return engine::Group::create(); }
 
 void CustomList::park(const std::shared_ptr<engine::DisplayObject>& content) {
-  if (!content || content->removed()) return;
+  if (!content) return;
+  if (content->removed()) {
+    // Removed by someone else while in a row: it leaves the holder and is not parked.
+    if (content->parent()) content->removeSelf();
+    return;
+  }
   content->isVisible = false;
   if (content->parent() != g().Stage.get()) g().Stage->insert(content);
 }

@@ -113,6 +113,17 @@ TEST_F(CustomLists, DeletingAnItemDestroysItsContentAndTheRestMoveUp) {
   EXPECT_EQ(l->holder(1)->child(1), made[0].lock());
 }
 
+TEST_F(CustomLists, AContentTheApplicationRemovedItselfLeavesItsRowEmpty) {
+  auto list = items(20);
+  auto l = make(list);
+  rt->remove(made[1].lock());  // against the rules, but it must not hang or crash the list
+  l->scrollTo(3);
+  l->scrollTo(1);
+  l->set("itemHeight", 50);
+  EXPECT_EQ(l->holder(2)->numChildren(), 0);
+  EXPECT_EQ(l->holder(3)->child(1), made[2].lock());
+}
+
 TEST_F(CustomLists, RowsWithoutOwnColourTakeTheThemeColourFaintly) {
   auto list = items(2);
   list->at(2).table()->set("bgColor", Value::list({0, 1, 0}));
