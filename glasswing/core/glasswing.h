@@ -52,6 +52,9 @@ class SquareButton;
 class DragButton;
 class IconBar;
 class Calendar;
+class List;
+class CustomList;
+class ScrollView;
 
 /// The rectangle a widget is placed in (its parent's), in the parent's coordinates.
 struct ParentShape {
@@ -195,6 +198,9 @@ public:
   std::shared_ptr<DragButton> NewDragButton(TablePtr props = nullptr);
   std::shared_ptr<IconBar> NewIconBar(TablePtr props = nullptr);
   std::shared_ptr<Calendar> NewCalendar(TablePtr props = nullptr);
+  std::shared_ptr<List> NewList(TablePtr props = nullptr);
+  std::shared_ptr<CustomList> NewCustomList(TablePtr props = nullptr);
+  std::shared_ptr<ScrollView> NewScrollView(TablePtr props = nullptr);
   /// Opens a modal question dialog (window, message, answer buttons) and answers its window;
   /// false while another one is open; nothing after reporting an unloaded theme.
   Value Confirm(TablePtr desc);

@@ -2,7 +2,7 @@
 
 namespace glasswing::gallery {
 
-// One line a page, in the order of the tour.
+// One line a page, in the order of the tour (a new page goes above the closing comment).
 #define GALLERY_PAGES(X) \
   X(Windows)             \
   X(Buttons)             \
@@ -12,7 +12,11 @@ namespace glasswing::gallery {
   X(ShapeButtons)        \
   X(IconBar)             \
   X(Calendar)            \
-  X(Dialogs)
+  X(Dialogs)             \
+  X(Lists)               \
+  X(CustomList)          \
+  X(ScrollView)          \
+  /* end of the pages */
 
 #define GALLERY_DECLARE(Family) Page page##Family();
 GALLERY_PAGES(GALLERY_DECLARE)

@@ -6,6 +6,7 @@
 
 #include "engine/audio/ogg_writer.h"
 #include "glasswing/widgets/drag_button.h"
+#include "glasswing/widgets/list.h"
 #include "harness.h"
 
 namespace glasswing::test {
@@ -101,6 +102,24 @@ TEST_F(InterfaceSounds, TheCloseButtonPlaysItsTapAndReleaseFromTheTheme) {
   rt->mixer.stop();
   release(cx, cy);
   EXPECT_EQ(playingChannels(), (std::vector<int>{7}));  // the release sound
+}
+
+TEST_F(InterfaceSounds, AListPlaysItsSelectSoundOnlyForASelectionAndNotWhenMuted) {
+  auto l = gui->NewList(Table::make({{"theme", "theme_s"}, {"x", 40}, {"y", 100}, {"width", 400}, {"height", 200},
+                                     {"selectSound", 1}, {"list", Value::list({"One", "Two", "Three"})}}));
+  gui->SetAudioChannel(4);
+  auto row = [&](int k) { return l->localToContent(200, 40.0f * k - 20); };
+  tap(row(2).x, row(2).y);
+  EXPECT_EQ(l->getIndex(), 2);
+  EXPECT_EQ(playingChannels(), (std::vector<int>{4}));
+  rt->mixer.stop();
+  tap(row(5).x, row(5).y);  // an empty row selects nothing and plays nothing
+  EXPECT_EQ(l->getIndex(), 2);
+  EXPECT_TRUE(playingChannels().empty());
+  gui->Mute(true);
+  tap(row(3).x, row(3).y);
+  EXPECT_EQ(l->getIndex(), 3);
+  EXPECT_TRUE(playingChannels().empty());
 }
 
 TEST_F(InterfaceSounds, MutedPlaysNoInterfaceSoundButStillThePress) {
