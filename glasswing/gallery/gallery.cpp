@@ -7,6 +7,8 @@
 #include "glasswing/core/widget.h"
 #include "glasswing/core/window.h"
 #include "glasswing/widgets/button.h"
+#include "glasswing/widgets/list.h"
+#include "glasswing/widgets/scroll_view.h"
 #include "glasswing/widgets/text.h"
 
 namespace glasswing::gallery {
@@ -102,7 +104,7 @@ void Gallery::show(int index) {
                                          {"gradientColor2", Value::list({0.0, 0.0, 0.0, 0.0})},
                                          {"gradientDirection", "down"}}));
   if (!win) return;
-  gui_.Set("GAL_WHERE", "caption", "Page " + std::to_string(index + 1) + " of " + std::to_string(n) + ": " + page.title);
+  gui_.Set("GAL_WHERE", "caption", std::to_string(index + 1) + " / " + std::to_string(n) + ": " + page.title);
   gui_.NewText(Table::make({{"name", "GAL_NOTE"}, {"parentGroup", kPageWindow}, {"width", "100%"}, {"fontSize", 20},
                             {"textAlign", "left"}, {"caption", page.note}, {"bottomMargin", 12},
                             {"textColor", Value::list({0.75, 0.85, 1.0})}}));
@@ -133,6 +135,15 @@ nlohmann::json Gallery::state() const {
     e["visible"] = w->isVisible;
     for (const auto& [k, v] : w->Props->fields())
       if (v.isBool() || v.isNumber() || v.isText()) e["props"][k] = scalar(v);
+    if (auto l = std::dynamic_pointer_cast<List>(w)) {
+      e["listY"] = l->listY;
+      e["itemOffset"] = l->itemOffset;
+      e["rows"] = l->rows() ? l->rows()->numChildren() : 0;
+      e["items"] = l->getCurrList() ? l->getCurrList()->size() : 0;
+      e["gliding"] = l->Timer != 0;
+    }
+    if (auto v = std::dynamic_pointer_cast<ScrollView>(w); v && v->content())
+      e["content"] = {{"x", v->content()->x}, {"y", v->content()->y}, {"w", v->contentW}, {"h", v->contentH}};
     widgets[name] = e;
   }
   j["widgets"] = widgets;
