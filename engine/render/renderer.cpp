@@ -112,7 +112,8 @@ void Renderer::walk(DisplayObject& o, const State& parent) {
   if (!(s.tint.a > 0)) return;  // a transparent tint hides the subtree as surely as alpha 0
   s.m = parent.m * o.localTransform();
   if (o.blend != BlendMode::Normal) s.blend = o.blend;
-  if (o.mask && !pushMask(o, s)) return;  // the mask leaves nothing to draw
+  // A snapshot's mask shapes its content and goes with it through the corner mapping.
+  if (o.mask && o.kind() != Kind::Snapshot && !pushMask(o, s)) return;  // the mask leaves nothing
   switch (o.kind()) {
     case Kind::Group:
       for (const auto& c : static_cast<Group&>(o).children()) walk(*c, s);
@@ -267,7 +268,21 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
   State inner;
   inner.m = {sx, 0, 0, sy, -l * sx, -top * sy};
   inner.clip = {0, 0, static_cast<float>(pw), static_cast<float>(ph)};
-  batcher_.pushTarget(target->fbo, pw, ph, snap.clearColor);
+  const bool masked = snap.mask && pushMask(snap, inner);
+  if (snap.mask && !masked) return;  // the mask leaves nothing of the picture
+  // Under a mask the clear colour is part of the masked picture, so it is painted, not cleared.
+  const bool paintClear = masked && inner.mask != 0 && snap.clearColor.a > 0;
+  batcher_.pushTarget(target->fbo, pw, ph, paintClear ? Color{0, 0, 0, 0} : snap.clearColor);
+  if (paintClear) {
+    const Point full[4] = {{0, 0}, {static_cast<float>(pw), 0}, {static_cast<float>(pw), static_cast<float>(ph)},
+                           {0, static_cast<float>(ph)}};
+    const float uvq[4][3] = {{0.5f, 0.5f, 1}, {0.5f, 0.5f, 1}, {0.5f, 0.5f, 1}, {0.5f, 0.5f, 1}};
+    float k[4];
+    premul(snap.clearColor, 1, {1, 1, 1, 1}, k);
+    State clearState = inner;
+    clearState.blend = BlendMode::Normal;
+    emitQuad(textures_.white().id, clearState, full, uvq, k);
+  }
   for (const auto& c : snap.children()) walk(*c, inner);
   batcher_.popTarget();
 
