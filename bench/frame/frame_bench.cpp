@@ -5,6 +5,8 @@
 //   build/bin/bench_frame              every scene at 1 and 2 rasteriser threads (a table)
 //   build/bin/bench_frame --only flat  scenes whose name holds "flat"
 //   build/bin/bench_frame --frames 60  measured frames per scene (default 30)
+//   build/bin/bench_frame --reference  with the renderer's savings off: every layer drawn
+//                                      whole, as before they existed (the "before" figures)
 //
 // Columns: median frame time (step + draw + finish) at LP_NUM_THREADS=1 and 2, the median
 // time the calling thread spends inside Renderer::render at 2 threads (submission plus any
@@ -41,7 +43,7 @@ struct Row {
   double renderMs = 0, draws = 0, covered = 0;
 };
 
-int worker(int frames, const std::string& only) {
+int worker(int frames, const std::string& only, bool reference) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   engine::Console quiet;
@@ -62,6 +64,10 @@ int worker(int frames, const std::string& only) {
     auto h = framebench::prepare(sc);
     engine::Renderer r(h->rt->resources, h->rt->fonts);
     if (!r.init()) return 1;
+    if (reference) {
+      r.setOcclusion(false);
+      r.setTrimming(false);
+    }
     engine::View v = engine::View::fit(kW, kH);
     v.scale = h->rt->pixelScale();
     std::vector<double> frame, render, draws, covered;
@@ -87,11 +93,13 @@ int worker(int frames, const std::string& only) {
 }
 
 /// Runs this program as a worker with `threads` rasteriser threads; rows by scene name.
-bool runWorker(const char* self, int threads, int frames, const std::string& only, std::vector<std::string>& order,
+bool runWorker(const char* self, int threads, int frames, const std::string& only, bool reference,
+               std::vector<std::string>& order,
                std::map<std::string, Row>& rows, std::string& gl) {
   std::string cmd = "LP_NUM_THREADS=" + std::to_string(threads) + " '" + self + "' --worker --frames " +
                     std::to_string(frames);
   if (!only.empty()) cmd += " --only '" + only + "'";
+  if (reference) cmd += " --reference";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return false;
   char line[512];
@@ -116,7 +124,7 @@ bool runWorker(const char* self, int threads, int frames, const std::string& onl
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool isWorker = false;
+  bool isWorker = false, reference = false;
   int frames = 30;
   std::string only;
   for (int i = 1; i < argc; ++i) {
@@ -124,26 +132,28 @@ int main(int argc, char** argv) {
     if (a == "--worker") isWorker = true;
     else if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
+    else if (a == "--reference") reference = true;
     else if (a == "--help") {
-      std::printf("usage: bench_frame [--frames N] [--only TEXT]\n");
+      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--reference]\n");
       return 0;
     } else {
       std::fprintf(stderr, "bench_frame: unknown argument %s (try --help)\n", a.c_str());
       return 2;
     }
   }
-  if (isWorker) return worker(frames, only);
+  if (isWorker) return worker(frames, only, reference);
 
   std::vector<std::string> order;
   std::map<std::string, Row> rows;
   std::string gl;
   for (int threads : {1, 2}) {
-    if (!runWorker(argv[0], threads, frames, only, order, rows, gl)) {
+    if (!runWorker(argv[0], threads, frames, only, reference, order, rows, gl)) {
       std::fprintf(stderr, "bench_frame: the worker at %d threads failed\n", threads);
       return 1;
     }
   }
-  std::printf("%d x %d, %d frames a scene, %s\n\n", kW, kH, frames, gl.c_str());
+  std::printf("%d x %d, %d frames a scene, %s%s\n\n", kW, kH, frames, gl.c_str(),
+              reference ? ", reference renderer (savings off)" : "");
   std::printf("| scene | frame ms, 1 thread | frame ms, 2 threads | in render() ms | draw calls | covered / screen |\n");
   std::printf("|---|---|---|---|---|---|\n");
   for (const std::string& name : order) {

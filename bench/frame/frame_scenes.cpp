@@ -61,7 +61,7 @@ std::unique_ptr<harness::AppHarness> prepare(const Scene& s) {
   stepUntil(*h, [&] { return !maker.moving; }, 300);
   maker.remove(s.body);
   stepUntil(*h, [&] { return !maker.moving && maker.planetNum == s.body; }, 300);
-  h->runFor(500);
+  h->runFor(1500);  // past the body's fade-in
   if (s.asteroids) {
     for (int i = 0; i < 4; ++i) {
       a.Anim->createAsteroids();

@@ -96,6 +96,7 @@ bool TextureCache::load(const std::string& path, WrapMode wx, WrapMode wy, bool 
     premultiply(data, n);
   }
   upload(out, w, h, data, wx, wy);
+  out.cover = computeCover(data, w, h);
   stbi_image_free(data);
   return true;
 }

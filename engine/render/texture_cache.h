@@ -6,11 +6,13 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/display/types.h"
+#include "engine/render/coverage.h"
 
 namespace engine {
 
@@ -20,6 +22,7 @@ class Text;
 struct Texture {
   GLuint id = 0;
   int w = 0, h = 0;  ///< pixel size
+  std::shared_ptr<const PictureCover> cover;  ///< pictures and masks; null for text and white
 };
 
 class TextureCache {

@@ -1,0 +1,165 @@
+// Skipping what is drawn only to be painted over. The screen is split into tiles; a first
+// walk over the tree (the same walk, drawing nothing) marks each tile that an opaque picture
+// covers wholly: normal blending, full opacity and tint alpha, a texture opaque in every
+// texel, and inside the part of its masks that is exactly opaque. Such a picture replaces
+// every pixel beneath it, so a drawing that comes earlier and lies wholly in tiles marked by
+// a later picture cannot show and is not drawn. Only the screen's own target takes part;
+// snapshot contents are drawn as they are.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/display/image.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+float cross(const Point& a, const Point& b, float x, float y) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); }
+
+/// Whether (x, y) lies inside the convex polygon (either orientation), edges included.
+bool insideConvex(const Point* p, int n, float x, float y) {
+  bool pos = false, neg = false;
+  for (int i = 0; i < n; ++i) {
+    const float c = cross(p[i], p[(i + 1) % n], x, y);
+    pos |= c > 0;
+    neg |= c < 0;
+    if (pos && neg) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void Renderer::noteOccluder(const Image& img, const State& s) {
+  if (curSeq_ < 0 || s.blend != BlendMode::Normal || s.solidN < 0 || !img.loaded()) return;
+  if (!(s.alpha * s.tint.a >= 1.0f)) return;
+  const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY);
+  if (!t || !t->cover || !t->cover->opaque) return;
+  const Bounds lb = img.localBounds();
+  if (lb.empty()) return;
+  Point poly[16] = {s.m.apply(lb.xMin, lb.yMin), s.m.apply(lb.xMax, lb.yMin), s.m.apply(lb.xMax, lb.yMax),
+                    s.m.apply(lb.xMin, lb.yMax)};
+  int n = 4;
+  if (s.solidN > 0) {
+    Point cut[16];
+    n = clipConvex(poly, n, s.solidPoly, s.solidN, cut, 16);
+    if (n <= 0) return;
+    std::copy_n(cut, n, poly);
+  }
+  // Pixels outside the clip are not drawn by it, so they are not hidden by it either.
+  const Point clip[4] = {{s.clip.x0, s.clip.y0}, {s.clip.x1, s.clip.y0}, {s.clip.x1, s.clip.y1}, {s.clip.x0, s.clip.y1}};
+  Point cut[16];
+  n = clipConvex(poly, n, clip, 4, cut, 16);
+  if (n <= 0) return;
+  markTiles(cut, n, curSeq_);
+}
+
+void Renderer::markTiles(const Point* poly, int n, int seq) {
+  float x0 = poly[0].x, x1 = poly[0].x, y0 = poly[0].y, y1 = poly[0].y;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, poly[i].x);
+    x1 = std::max(x1, poly[i].x);
+    y0 = std::min(y0, poly[i].y);
+    y1 = std::max(y1, poly[i].y);
+  }
+  const int tx0 = std::max(0, static_cast<int>(std::floor(x0 / kTile)));
+  const int ty0 = std::max(0, static_cast<int>(std::floor(y0 / kTile)));
+  const int tx1 = std::min(tilesX_ - 1, static_cast<int>(std::floor(x1 / kTile)));
+  const int ty1 = std::min(tilesY_ - 1, static_cast<int>(std::floor(y1 / kTile)));
+  for (int ty = ty0; ty <= ty1; ++ty) {
+    for (int tx = tx0; tx <= tx1; ++tx) {
+      // The tile as far as it lies on the target; convex, so its corners decide.
+      const float ax = static_cast<float>(tx * kTile), ay = static_cast<float>(ty * kTile);
+      const float bx = static_cast<float>(std::min((tx + 1) * kTile, targetW_));
+      const float by = static_cast<float>(std::min((ty + 1) * kTile, targetH_));
+      if (insideConvex(poly, n, ax, ay) && insideConvex(poly, n, bx, ay) && insideConvex(poly, n, bx, by) &&
+          insideConvex(poly, n, ax, by)) {
+        int& o = occ_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx)];
+        o = std::max(o, seq);
+      }
+    }
+  }
+}
+
+bool Renderer::emitUnhidden(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv,
+                            const float c[4], const float box[4]) {
+  float x0 = poly[0].x, x1 = poly[0].x, y0 = poly[0].y, y1 = poly[0].y;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, poly[i].x);
+    x1 = std::max(x1, poly[i].x);
+    y0 = std::min(y0, poly[i].y);
+    y1 = std::max(y1, poly[i].y);
+  }
+  x0 = std::max({x0, s.clip.x0, 0.0f});
+  y0 = std::max({y0, s.clip.y0, 0.0f});
+  x1 = std::min({x1, s.clip.x1, static_cast<float>(targetW_)});
+  y1 = std::min({y1, s.clip.y1, static_cast<float>(targetH_)});
+  if (x0 >= x1 || y0 >= y1) return false;
+  const int tx0 = static_cast<int>(std::floor(x0 / kTile)), ty0 = static_cast<int>(std::floor(y0 / kTile));
+  const int tx1 = std::min(tilesX_ - 1, static_cast<int>(std::ceil(x1 / kTile)) - 1);
+  const int ty1 = std::min(tilesY_ - 1, static_cast<int>(std::ceil(y1 / kTile)) - 1);
+  auto hidden = [&](int tx, int ty) {
+    return occ_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx)] > curSeq_;
+  };
+  bool any = false;
+  for (int ty = ty0; ty <= ty1 && !any; ++ty)
+    for (int tx = tx0; tx <= tx1 && !any; ++tx) any = hidden(tx, ty);
+  if (!any) return false;
+  // Pieces cut along tile edges: whole pixel lines, so neighbouring pieces neither overlap
+  // nor leave a gap, whatever their corners. Rows with the same runs are cut as one.
+  const Point clipRect[4] = {{s.clip.x0, s.clip.y0}, {s.clip.x1, s.clip.y0}, {s.clip.x1, s.clip.y1}, {s.clip.x0, s.clip.y1}};
+  Point whole[64];
+  const int k = clipConvex(poly, n, clipRect, 4, whole, 64);
+  double before = k > 0 ? polygonArea(whole, k) : 0, after = 0;
+  auto runsOf = [&](int ty, std::vector<std::pair<int, int>>& runs) {
+    runs.clear();
+    for (int tx = tx0; tx <= tx1; ++tx) {
+      if (hidden(tx, ty)) continue;
+      if (!runs.empty() && runs.back().second == tx - 1) runs.back().second = tx;
+      else runs.emplace_back(tx, tx);
+    }
+  };
+  std::vector<std::pair<int, int>>& runs = runs_;
+  std::vector<std::pair<int, int>>& nextRuns = nextRuns_;
+  int rowStart = ty0;
+  runsOf(ty0, runs);
+  for (int ty = ty0; ty <= ty1; ++ty) {
+    if (ty < ty1) {
+      runsOf(ty + 1, nextRuns);
+      if (nextRuns == runs) continue;
+    }
+    for (const auto& [a, b] : runs) {
+      const float rx0 = static_cast<float>(a * kTile), rx1 = static_cast<float>(std::min((b + 1) * kTile, targetW_));
+      const float ry0 = static_cast<float>(rowStart * kTile), ry1 = static_cast<float>(std::min((ty + 1) * kTile, targetH_));
+      const Point rect[4] = {{rx0, ry0}, {rx1, ry0}, {rx1, ry1}, {rx0, ry1}};
+      Point piece[64];
+      const int m = clipConvex(poly, n, rect, 4, piece, 64);
+      if (m <= 0) continue;
+      emitPolygon(tex, s, piece, m, toUv, c, box);
+      Point shown[64];
+      const int q = clipConvex(piece, m, clipRect, 4, shown, 64);
+      if (q > 0) after += polygonArea(shown, q);
+    }
+    rowStart = ty + 1;
+    runs.swap(nextRuns);
+  }
+  stats_.coveredPixels += after - before;
+  return true;
+}
+
+bool Renderer::occluded(const Bounds& b, const PixelRect& clip) const {
+  if (occ_.empty()) return false;
+  // A little margin: text draws its embossed copies a pixel beside its quad.
+  const float x0 = std::max(b.xMin - 2, std::max(clip.x0, 0.0f)), y0 = std::max(b.yMin - 2, std::max(clip.y0, 0.0f));
+  const float x1 = std::min(b.xMax + 2, std::min(clip.x1, static_cast<float>(targetW_)));
+  const float y1 = std::min(b.yMax + 2, std::min(clip.y1, static_cast<float>(targetH_)));
+  if (x0 >= x1 || y0 >= y1) return false;
+  const int tx0 = static_cast<int>(std::floor(x0 / kTile)), ty0 = static_cast<int>(std::floor(y0 / kTile));
+  const int tx1 = std::min(tilesX_ - 1, static_cast<int>(std::ceil(x1 / kTile)) - 1);
+  const int ty1 = std::min(tilesY_ - 1, static_cast<int>(std::ceil(y1 / kTile)) - 1);
+  for (int ty = ty0; ty <= ty1; ++ty)
+    for (int tx = tx0; tx <= tx1; ++tx)
+      if (occ_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx)] <= curSeq_) return false;
+  return true;
+}
+
+}  // namespace engine
