@@ -67,6 +67,7 @@ int worker(int frames, const std::string& only, bool reference) {
     if (reference) {
       r.setOcclusion(false);
       r.setTrimming(false);
+      r.setUnmasking(false);
     }
     engine::View v = engine::View::fit(kW, kH);
     v.scale = h->rt->pixelScale();

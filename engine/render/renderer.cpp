@@ -99,6 +99,8 @@ void Renderer::render(const Stage& stage, const View& view) {
   tilesY_ = (view.height + kTile - 1) / kTile;
   occ_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY_), -1);
   targetDepth_ = 0;
+  curTargetW_ = view.width;
+  curTargetH_ = view.height;
   if (occlusion_) {
     prepass_ = true;
     seq_ = 0;
@@ -282,7 +284,7 @@ void Renderer::drawImage(const Image& img, const State& s) {
     std::copy_n(px, 4, poly);
     n = 4;
   }
-  if (curSeq_ >= 0 && occlusion_ && emitUnhidden(t->id, s, poly, n, toUv, c, box)) return;
+  if (emitByTiles(t->id, s, poly, n, toUv, c, box)) return;
   emitPolygon(t->id, s, poly, n, toUv, c, box);
 }
 
@@ -409,7 +411,12 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
     emitQuad(textures_.white().id, clearState, full, uvq, k);
   }
   ++targetDepth_;
+  const int outerW = curTargetW_, outerH = curTargetH_;
+  curTargetW_ = pw;
+  curTargetH_ = ph;
   for (const auto& c : snap.children()) walk(*c, inner);
+  curTargetW_ = outerW;
+  curTargetH_ = outerH;
   --targetDepth_;
   batcher_.popTarget();
 

@@ -51,6 +51,9 @@ public:
   /// Whether drawings wholly hidden behind opaque pictures drawn later are skipped (see
   /// renderer_occlusion.cpp). Default true; false draws everything (the reference picture).
   void setOcclusion(bool on) { occlusion_ = on; }
+  /// Whether pictures are drawn without their masks where the masks are exactly opaque
+  /// (see renderer_occlusion.cpp). Default true; false keeps the masks everywhere.
+  void setUnmasking(bool on) { unmasking_ = on; }
   /// Whether pictures are clipped to the part of them that can change the target
   /// (coverage.h). Default true; false draws every quad whole (the reference picture).
   void setTrimming(bool on) { trimming_ = on; }
@@ -116,17 +119,19 @@ private:
   // renderer_occlusion.cpp: a first walk marks the screen's tiles that an opaque picture
   // covers, with the drawing's sequence number; earlier drawings under them are skipped.
   void noteOccluder(const Image& img, const State& s);
-  /// Draws only the parts of the polygon in tiles no later picture hides; false (nothing
-  /// drawn) when no tile it touches is hidden.
-  bool emitUnhidden(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv, const float c[4],
+  /// Draws the polygon in pieces along the target's tiles: none where a later picture hides
+  /// the tile, without masks where the masks are exactly opaque over the tile, with them
+  /// elsewhere. False (nothing drawn) when every tile it touches is of the last kind.
+  bool emitByTiles(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv, const float c[4],
                     const float box[4]);
   bool occluded(const Bounds& b, const PixelRect& clip) const;
   void markTiles(const Point* poly, int n, int seq);
   static constexpr int kTile = 16;  // pixels
-  bool occlusion_ = true, prepass_ = false;
+  bool occlusion_ = true, prepass_ = false, unmasking_ = true;
   int seq_ = 0, curSeq_ = -1, targetDepth_ = 0;
   int tilesX_ = 0, tilesY_ = 0, targetW_ = 0, targetH_ = 0;
-  std::vector<std::pair<int, int>> runs_, nextRuns_;  // tile runs of one row, reused
+  std::vector<int> rowKinds_;  // two rows of tile kinds, reused
+  int curTargetW_ = 0, curTargetH_ = 0;  // the target being drawn into, pixels
   std::vector<int> occ_;  // per tile: the latest drawing that hides it wholly, −1 none
 };
 

@@ -80,8 +80,11 @@ void Renderer::markTiles(const Point* poly, int n, int seq) {
   }
 }
 
-bool Renderer::emitUnhidden(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv,
-                            const float c[4], const float box[4]) {
+bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv,
+                           const float c[4], const float box[4]) {
+  const bool hiding = curSeq_ >= 0 && occlusion_ && !occ_.empty();
+  const bool solid = unmasking_ && s.mask != 0 && s.solidN > 0;
+  if (!hiding && !solid) return false;
   float x0 = poly[0].x, x1 = poly[0].x, y0 = poly[0].y, y1 = poly[0].y;
   for (int i = 1; i < n; ++i) {
     x0 = std::min(x0, poly[i].x);
@@ -89,58 +92,75 @@ bool Renderer::emitUnhidden(GLuint tex, const State& s, const Point* poly, int n
     y0 = std::min(y0, poly[i].y);
     y1 = std::max(y1, poly[i].y);
   }
+  const float tw = static_cast<float>(curTargetW_), th = static_cast<float>(curTargetH_);
   x0 = std::max({x0, s.clip.x0, 0.0f});
   y0 = std::max({y0, s.clip.y0, 0.0f});
-  x1 = std::min({x1, s.clip.x1, static_cast<float>(targetW_)});
-  y1 = std::min({y1, s.clip.y1, static_cast<float>(targetH_)});
+  x1 = std::min({x1, s.clip.x1, tw});
+  y1 = std::min({y1, s.clip.y1, th});
   if (x0 >= x1 || y0 >= y1) return false;
   const int tx0 = static_cast<int>(std::floor(x0 / kTile)), ty0 = static_cast<int>(std::floor(y0 / kTile));
-  const int tx1 = std::min(tilesX_ - 1, static_cast<int>(std::ceil(x1 / kTile)) - 1);
-  const int ty1 = std::min(tilesY_ - 1, static_cast<int>(std::ceil(y1 / kTile)) - 1);
-  auto hidden = [&](int tx, int ty) {
-    return occ_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx)] > curSeq_;
+  const int tx1 = static_cast<int>(std::ceil(x1 / kTile)) - 1, ty1 = static_cast<int>(std::ceil(y1 / kTile)) - 1;
+  // Per tile: 0 hidden by a later opaque picture, 1 drawn with the masks, 2 inside the part
+  // of the masks that is exactly opaque, so drawn without them (the cheaper shader).
+  auto kind = [&](int tx, int ty) {
+    if (hiding && occ_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx)] > curSeq_)
+      return 0;
+    if (solid) {
+      const float ax = static_cast<float>(tx * kTile), ay = static_cast<float>(ty * kTile);
+      const float bx = std::min(static_cast<float>((tx + 1) * kTile), tw), by = std::min(static_cast<float>((ty + 1) * kTile), th);
+      if (insideConvex(s.solidPoly, s.solidN, ax, ay) && insideConvex(s.solidPoly, s.solidN, bx, ay) &&
+          insideConvex(s.solidPoly, s.solidN, bx, by) && insideConvex(s.solidPoly, s.solidN, ax, by))
+        return 2;
+    }
+    return 1;
   };
-  bool any = false;
-  for (int ty = ty0; ty <= ty1 && !any; ++ty)
-    for (int tx = tx0; tx <= tx1 && !any; ++tx) any = hidden(tx, ty);
-  if (!any) return false;
+  const int cols = tx1 - tx0 + 1;
+  rowKinds_.resize(static_cast<size_t>(2 * cols));
+  int* cur = rowKinds_.data();
+  int* next = cur + cols;
+  bool special = false;
+  for (int ty = ty0; ty <= ty1 && !special; ++ty)
+    for (int tx = tx0; tx <= tx1 && !special; ++tx) special = kind(tx, ty) != 1;
+  if (!special) return false;
   // Pieces cut along tile edges: whole pixel lines, so neighbouring pieces neither overlap
-  // nor leave a gap, whatever their corners. Rows with the same runs are cut as one.
+  // nor leave a gap, whatever their corners. Rows alike are cut as one.
   const Point clipRect[4] = {{s.clip.x0, s.clip.y0}, {s.clip.x1, s.clip.y0}, {s.clip.x1, s.clip.y1}, {s.clip.x0, s.clip.y1}};
   Point whole[64];
   const int k = clipConvex(poly, n, clipRect, 4, whole, 64);
-  double before = k > 0 ? polygonArea(whole, k) : 0, after = 0;
-  auto runsOf = [&](int ty, std::vector<std::pair<int, int>>& runs) {
-    runs.clear();
-    for (int tx = tx0; tx <= tx1; ++tx) {
-      if (hidden(tx, ty)) continue;
-      if (!runs.empty() && runs.back().second == tx - 1) runs.back().second = tx;
-      else runs.emplace_back(tx, tx);
-    }
+  const double before = k > 0 ? polygonArea(whole, k) : 0;
+  double after = 0;
+  State open = s;
+  open.mask = 0;
+  auto fill = [&](int ty, int* row) {
+    for (int tx = tx0; tx <= tx1; ++tx) row[tx - tx0] = kind(tx, ty);
   };
-  std::vector<std::pair<int, int>>& runs = runs_;
-  std::vector<std::pair<int, int>>& nextRuns = nextRuns_;
   int rowStart = ty0;
-  runsOf(ty0, runs);
+  fill(ty0, cur);
   for (int ty = ty0; ty <= ty1; ++ty) {
     if (ty < ty1) {
-      runsOf(ty + 1, nextRuns);
-      if (nextRuns == runs) continue;
+      fill(ty + 1, next);
+      if (std::equal(cur, cur + cols, next)) continue;
     }
-    for (const auto& [a, b] : runs) {
-      const float rx0 = static_cast<float>(a * kTile), rx1 = static_cast<float>(std::min((b + 1) * kTile, targetW_));
-      const float ry0 = static_cast<float>(rowStart * kTile), ry1 = static_cast<float>(std::min((ty + 1) * kTile, targetH_));
-      const Point rect[4] = {{rx0, ry0}, {rx1, ry0}, {rx1, ry1}, {rx0, ry1}};
-      Point piece[64];
-      const int m = clipConvex(poly, n, rect, 4, piece, 64);
-      if (m <= 0) continue;
-      emitPolygon(tex, s, piece, m, toUv, c, box);
-      Point shown[64];
-      const int q = clipConvex(piece, m, clipRect, 4, shown, 64);
-      if (q > 0) after += polygonArea(shown, q);
+    for (int a = 0; a < cols;) {
+      int b = a;
+      while (b + 1 < cols && cur[b + 1] == cur[a]) ++b;
+      if (cur[a] != 0) {
+        const float rx0 = static_cast<float>((tx0 + a) * kTile), rx1 = std::min(static_cast<float>((tx0 + b + 1) * kTile), tw);
+        const float ry0 = static_cast<float>(rowStart * kTile), ry1 = std::min(static_cast<float>((ty + 1) * kTile), th);
+        const Point rect[4] = {{rx0, ry0}, {rx1, ry0}, {rx1, ry1}, {rx0, ry1}};
+        Point piece[64];
+        const int m = clipConvex(poly, n, rect, 4, piece, 64);
+        if (m > 0) {
+          emitPolygon(tex, cur[a] == 2 ? open : s, piece, m, toUv, c, box);
+          Point shown[64];
+          const int q = clipConvex(piece, m, clipRect, 4, shown, 64);
+          if (q > 0) after += polygonArea(shown, q);
+        }
+      }
+      a = b + 1;
     }
     rowStart = ty + 1;
-    runs.swap(nextRuns);
+    std::swap(cur, next);
   }
   stats_.coveredPixels += after - before;
   return true;

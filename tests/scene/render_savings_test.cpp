@@ -99,11 +99,13 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
     h.runFor(700);
     r.setOcclusion(false);
     r.setTrimming(false);
+    r.setUnmasking(false);
     r.render(h.rt->stage, v);
     const auto reference = r.readPixels(0, 0, kW, kH);
     const double referenceCover = r.stats().coveredPixels;
     r.setOcclusion(true);
     r.setTrimming(true);
+    r.setUnmasking(true);
     r.render(h.rt->stage, v);
     const auto saved = r.readPixels(0, 0, kW, kH);
     ASSERT_EQ(reference.size(), saved.size());
