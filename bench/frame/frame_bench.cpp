@@ -10,7 +10,8 @@
 //
 // Columns: median frame time (step + draw + finish) at LP_NUM_THREADS=1 and 2, the median
 // time the calling thread spends inside Renderer::render at 2 threads (submission plus any
-// wait for the driver), draw calls, and covered pixels per screen pixel.
+// wait for the driver; snapshots with one frame of latency, as real windows draw them), draw
+// calls, and covered pixels per screen pixel.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -64,6 +65,7 @@ int worker(int frames, const std::string& only, bool reference) {
     auto h = framebench::prepare(sc);
     engine::Renderer r(h->rt->resources, h->rt->fonts);
     if (!r.init()) return 1;
+    r.setSnapshotLatency(!reference);  // as real windows draw
     if (reference) {
       r.setOcclusion(false);
       r.setTrimming(false);

@@ -382,7 +382,14 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
   if (!admit(px, s)) return;
   const int pw = std::clamp(static_cast<int>(std::ceil(snap.w * viewScale_)), 1, static_cast<int>(maxTexture_));
   const int ph = std::clamp(static_cast<int>(std::ceil(snap.h * viewScale_)), 1, static_cast<int>(maxTexture_));
-  const SnapshotTargets::Target* target = targets_.get(snap.id(), pw, ph, frame_);
+  // With latency, frames alternate between two targets; the quad shows last frame's one.
+  const unsigned long long key = snap.id() * 2 + (snapshotLatency_ ? (frame_ & 1u) : 0u);
+  const SnapshotTargets::Target* target = targets_.get(key, pw, ph, frame_);
+  const SnapshotTargets::Target* shown = target;
+  if (snapshotLatency_ && target) {
+    const SnapshotTargets::Target* prev = targets_.find(snap.id() * 2 + ((frame_ + 1) & 1u));
+    if (prev && prev->w == pw && prev->h == ph && prev->lastFrame + 1 == frame_) shown = prev;
+  }
   if (!target) {
     logOnce(warnedFbo_, "renderer: the driver refused a " + std::to_string(pw) + "x" + std::to_string(ph) +
                             " snapshot framebuffer; snapshots are not drawn");
@@ -432,7 +439,7 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
   }
   float c[4];
   premul({1, 1, 1, 1}, s.alpha, s.tint, c);
-  emitQuad(target->tex, s, px, uvq, c);
+  emitQuad(shown->tex, s, px, uvq, c);
 }
 
 // --- read-back ---------------------------------------------------------------------------------

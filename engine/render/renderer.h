@@ -48,6 +48,11 @@ public:
   /// Clears the framebuffer to view.clear and draws the stage's tree.
   void render(const Stage& stage, const View& view);
   const RenderStats& stats() const { return stats_; }
+  /// Whether a snapshot's quad shows the content rendered in the frame before (each snapshot
+  /// then has two textures, one drawn into while the other is shown), so drawing never waits
+  /// for the driver to finish this frame's snapshot pass. Default false: the content of the
+  /// frame itself, which makes the calling thread wait for that pass on a software rasteriser.
+  void setSnapshotLatency(bool on) { snapshotLatency_ = on; }
   /// Whether drawings wholly hidden behind opaque pictures drawn later are skipped (see
   /// renderer_occlusion.cpp). Default true; false draws everything (the reference picture).
   void setOcclusion(bool on) { occlusion_ = on; }
@@ -116,6 +121,7 @@ private:
   bool warnedNotReady_ = false, warnedView_ = false, warnedMasks_ = false, warnedFbo_ = false;
   bool warnedRaster_ = false;
   bool trimming_ = true;
+  bool snapshotLatency_ = false;
   // renderer_occlusion.cpp: a first walk marks the screen's tiles that an opaque picture
   // covers, with the drawing's sequence number; earlier drawings under them are skipped.
   void noteOccluder(const Image& img, const State& s);

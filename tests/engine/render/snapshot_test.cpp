@@ -171,5 +171,25 @@ TEST_F(RenderTest, ASnapshotsMaskGoesWithThePictureThroughTheCornerMapping) {
   EXPECT_TRUE(near(at(40, 98), rgb(0, 0, 1)));
 }
 
+TEST_F(RenderTest, WithLatencyASnapshotShowsTheContentOfTheFrameBefore) {
+  renderer_->setSnapshotLatency(true);
+  auto snap = Snapshot::create(40, 20);
+  snap->x = 60;
+  snap->y = 80;
+  snap->insert(rect(40, 20, {1, 0, 0, 1}));
+  root().insert(snap);
+  draw();  // nothing from before yet: this frame's content
+  EXPECT_TRUE(near(at(60, 80), rgb(1, 0, 0)));
+  static_cast<RectShape&>(*snap->child(1)).fill = Paint::solid({0, 1, 0, 1});
+  draw();
+  EXPECT_TRUE(near(at(60, 80), rgb(1, 0, 0)));  // the frame before
+  draw();
+  EXPECT_TRUE(near(at(60, 80), rgb(0, 1, 0)));
+  snap->w = 30;  // a new size starts afresh with the frame's own content
+  static_cast<RectShape&>(*snap->child(1)).fill = Paint::solid({0, 0, 1, 1});
+  draw();
+  EXPECT_TRUE(near(at(60, 80), rgb(0, 0, 1)));
+}
+
 }  // namespace
 }  // namespace engine::test
