@@ -137,6 +137,7 @@ private:
   int seq_ = 0, curSeq_ = -1, targetDepth_ = 0;
   int tilesX_ = 0, tilesY_ = 0, targetW_ = 0, targetH_ = 0;
   std::vector<int> rowKinds_;  // two rows of tile kinds, reused
+  std::vector<std::pair<int, PixelRect>> pieces_;  // tile kind and rectangle, reused
   int curTargetW_ = 0, curTargetH_ = 0;  // the target being drawn into, pixels
   std::vector<int> occ_;  // per tile: the latest drawing that hides it wholly, −1 none
 };

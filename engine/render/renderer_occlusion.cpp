@@ -147,21 +147,29 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
       if (cur[a] != 0) {
         const float rx0 = static_cast<float>((tx0 + a) * kTile), rx1 = std::min(static_cast<float>((tx0 + b + 1) * kTile), tw);
         const float ry0 = static_cast<float>(rowStart * kTile), ry1 = std::min(static_cast<float>((ty + 1) * kTile), th);
-        const Point rect[4] = {{rx0, ry0}, {rx1, ry0}, {rx1, ry1}, {rx0, ry1}};
-        Point piece[64];
-        const int m = clipConvex(poly, n, rect, 4, piece, 64);
-        if (m > 0) {
-          emitPolygon(tex, cur[a] == 2 ? open : s, piece, m, toUv, c, box);
-          Point shown[64];
-          const int q = clipConvex(piece, m, clipRect, 4, shown, 64);
-          if (q > 0) after += polygonArea(shown, q);
-        }
+        pieces_.push_back({cur[a], PixelRect{rx0, ry0, rx1, ry1}});
       }
       a = b + 1;
     }
     rowStart = ty + 1;
     std::swap(cur, next);
   }
+  // The pieces do not overlap, so they may go in any order: those without masks first, then
+  // the others, two runs the batcher can join.
+  for (int want : {2, 1}) {
+    for (const auto& [k, r] : pieces_) {
+      if (k != want) continue;
+      const Point rect[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
+      Point piece[64];
+      const int m = clipConvex(poly, n, rect, 4, piece, 64);
+      if (m <= 0) continue;
+      emitPolygon(tex, k == 2 ? open : s, piece, m, toUv, c, box);
+      Point shown[64];
+      const int q = clipConvex(piece, m, clipRect, 4, shown, 64);
+      if (q > 0) after += polygonArea(shown, q);
+    }
+  }
+  pieces_.clear();
   stats_.coveredPixels += after - before;
   return true;
 }
