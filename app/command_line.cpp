@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "app/hack_options.h"
+
 namespace app {
 
 namespace {
@@ -69,6 +71,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& c, std::st
     } else if (a == "--seed") {
       if (!value(v) || !toNumber(v, n) || n < 0) { error = "--seed wants a whole number"; return false; }
       c.seed = static_cast<unsigned>(n);
+    } else if (const HackOption h = parseHackOption(argc, argv, i, c, error); h != HackOption::NotOurs) {
+      if (h == HackOption::Bad) return false;
     } else {
       error = "unknown option " + a + " (try --help)";
       return false;
@@ -103,7 +107,8 @@ std::string usage(const std::string& program) {
          "  --dump-state PATH      write the display tree and app state as JSON at the end\n"
          "  --seed N               fix the random source\n"
          "  --flat always|never|random  show the bodies flat, as spheres, or flat one time in four\n"
-         "  --fps                  print frames per second\n";
+         "  --fps                  print frames per second\n" +
+         hackUsage();
 }
 
 }  // namespace app

@@ -8,6 +8,8 @@
 #include "engine/display/text.h"
 #include "glasswing/core/glasswing.h"
 #include "glasswing/widgets/slider.h"
+#include "menu/settings_window.h"
+#include "menu/slider_wheel.h"
 #include "scene/anim.h"
 #include "scene/planet_data.h"
 #include "scene/planet_maker.h"
@@ -130,7 +132,7 @@ void Menu::buildSliders(float u) {
     icon->tint = hudTint(a.Options);
     GrpSliders->insert(icon);
 
-    glasswing::NewSlider(*a.GUI, Table::make({
+    stepOnWheel(a.GUI->NewSlider(Table::make({
         {"x", xs[i - 1]},
         {"y", 15 * a.vh},
         {"parentGroup", Value(GrpSliders)},
@@ -156,7 +158,7 @@ void Menu::buildSliders(float u) {
              default: break;
            }
          })},
-    }));
+    })));
   }
   // A tinted shade behind the column, so the sliders read over bright bodies.
   auto shade = scene::newSheetImage(a.rt.resources, *a.TexIcons, a.SheetIcons->getFrameIndex("fade").value_or(0));
@@ -343,8 +345,8 @@ bool Menu::onTouch(const engine::TouchEvent& e) {
   auto target = e.target.lock();
   const MenuItem* found = target ? item(target.get()) : nullptr;
   if (!found) return false;
-  // Only the beginning of a touch acts; the rest of it is claimed so nothing beneath sees it.
-  if (e.phase != engine::TouchPhase::Began) return true;
+  // Only the beginning of a touch acts; its other phases pass on to what lies beneath.
+  if (e.phase != engine::TouchPhase::Began) return false;
   const MenuItem it = *found;
   auto& a = app_;
   a.audio->playSound("PRESS");
@@ -405,6 +407,7 @@ void Menu::openMenu() {
 
 void Menu::closeMenu() {
   auto& rt = app_.rt;
+  app_.saveOptions();  // the sliders' changes
   rt.tweens.cancel(GrpMenu.get());
   TweenSpec hide;
   hide.to.alpha = 0;
@@ -493,7 +496,9 @@ void Menu::animate() {
 }
 
 nlohmann::json Menu::state() const {
-  return {{"open", open}, {"orbitsOpen", GrpOrbits ? GrpOrbits->visible : false}};
+  return {{"open", open},
+          {"orbitsOpen", GrpOrbits ? GrpOrbits->visible : false},
+          {"settingsOpen", app_.GUI && app_.GUI->GetHandle(kSettingsWindowName) != nullptr}};
 }
 
 }  // namespace menu

@@ -48,11 +48,15 @@ struct SystemServices {
   bool idleTimerEnabled = false;  ///< true lets the screen dim and the device sleep
   bool exitRequested = false;
   void requestExit() { exitRequested = true; }
+  /// Switches a real window between fullscreen and windowed; empty where there is none
+  /// (headless, a screensaver's window). Set by the host.
+  std::function<void()> toggleFullscreen;
   /// Gives freed memory back to the system.
   void collectGarbage();
 };
 
-/// XDG data folder for the app ($XDG_DATA_HOME/orbitarium or ~/.local/share/orbitarium).
+/// XDG data folder for the app ($XDG_DATA_HOME/orbitarium or ~/.local/share/orbitarium, the
+/// home from the password database when $HOME is unset); "" when there is no home at all.
 std::string defaultDocumentsDir();
 /// Creates a folder and its parents; false when it cannot.
 bool makeDirs(const std::string& dir);

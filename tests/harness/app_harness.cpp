@@ -51,6 +51,7 @@ void AppHarness::start() {
   ls.freeEdition = opt_.freeEdition;
   ls.seed = opt_.seed;
   ls.probeHost = opt_.probeHost;
+  if (opt_.launch) opt_.launch(ls);
   app = std::make_unique<app::App>(*rt, ls);
   app->start();
 }
