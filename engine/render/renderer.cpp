@@ -109,6 +109,7 @@ void Renderer::render(const Stage& stage, const View& view) {
   }
   seq_ = 0;
   walk(*stage.root(), s);
+  std::erase_if(snapshotCovers_, [this](const auto& e) { return frame_ - e.second.frame > 2; });
   stats_.drawCalls = batcher_.flush(programs_);
   textures_.endFrame(frame_);
   targets_.endFrame(frame_);
@@ -138,6 +139,8 @@ void Renderer::walk(DisplayObject& o, const State& parent) {
       for (const auto& c : static_cast<Group&>(o).children()) walk(*c, s);
     else if (o.kind() == Kind::Image || o.kind() == Kind::Sprite)
       noteOccluder(static_cast<const Image&>(o), s);
+    else if (o.kind() == Kind::Snapshot && targetDepth_ == 0)
+      noteSnapshot(static_cast<Snapshot&>(o), s);
     return;
   }
   switch (o.kind()) {

@@ -14,6 +14,7 @@
 //
 // Needs its context current from init() to destruction; destroy it before the window.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/display/stage.h"
@@ -125,6 +126,17 @@ private:
   // renderer_occlusion.cpp: a first walk marks the screen's tiles that an opaque picture
   // covers, with the drawing's sequence number; earlier drawings under them are skipped.
   void noteOccluder(const Image& img, const State& s);
+  /// A snapshot in the first walk: finds where its content is opaque and, through the corner
+  /// mapping, marks the screen tiles its quad then covers opaquely.
+  void noteSnapshot(Snapshot& snap, const State& s);
+  struct SnapshotCover {
+    int w = 0, h = 0;
+    unsigned frame = 0;
+    std::vector<Point> points;  // polygons, target pixels of the snapshot, one after another
+    std::vector<int> sizes;
+  };
+  std::unordered_map<unsigned long long, SnapshotCover> snapshotCovers_;  // by target key
+  SnapshotCover* collecting_ = nullptr;  // where the first walk puts a snapshot's opaque parts
   /// Draws the polygon in pieces along the target's tiles: none where a later picture hides
   /// the tile, without masks where the masks are exactly opaque over the tile, with them
   /// elsewhere. False (nothing drawn) when every tile it touches is of the last kind.

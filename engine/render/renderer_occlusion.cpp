@@ -3,12 +3,14 @@
 // covers wholly: normal blending, full opacity and tint alpha, a texture opaque in every
 // texel, and inside the part of its masks that is exactly opaque. Such a picture replaces
 // every pixel beneath it, so a drawing that comes earlier and lies wholly in tiles marked by
-// a later picture cannot show and is not drawn. Only the screen's own target takes part;
-// snapshot contents are drawn as they are.
+// a later picture cannot show and is not drawn. Only the screen's own target takes part:
+// snapshot contents are drawn as they are, but where a snapshot's content is opaque its quad
+// hides what lies beneath it on the screen.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/display/image.h"
+#include "engine/display/snapshot.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -30,7 +32,7 @@ bool insideConvex(const Point* p, int n, float x, float y) {
 }  // namespace
 
 void Renderer::noteOccluder(const Image& img, const State& s) {
-  if (curSeq_ < 0 || s.blend != BlendMode::Normal || s.solidN < 0 || !img.loaded()) return;
+  if ((curSeq_ < 0 && !collecting_) || s.blend != BlendMode::Normal || s.solidN < 0 || !img.loaded()) return;
   if (!(s.alpha * s.tint.a >= 1.0f)) return;
   const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY);
   if (!t || !t->cover || !t->cover->opaque) return;
@@ -50,7 +52,79 @@ void Renderer::noteOccluder(const Image& img, const State& s) {
   Point cut[16];
   n = clipConvex(poly, n, clip, 4, cut, 16);
   if (n <= 0) return;
+  if (collecting_) {  // inside a snapshot: its texture becomes opaque there
+    collecting_->points.insert(collecting_->points.end(), cut, cut + n);
+    collecting_->sizes.push_back(n);
+    return;
+  }
   markTiles(cut, n, curSeq_);
+}
+
+void Renderer::noteSnapshot(Snapshot& snap, const State& s) {
+  if (!(snap.w > 0) || !(snap.h > 0)) return;
+  const int pw = std::clamp(static_cast<int>(std::ceil(snap.w * viewScale_)), 1, static_cast<int>(maxTexture_));
+  const int ph = std::clamp(static_cast<int>(std::ceil(snap.h * viewScale_)), 1, static_cast<int>(maxTexture_));
+  const unsigned long long key = snap.id() * 2 + (snapshotLatency_ ? (frame_ & 1u) : 0u);
+  // What this frame's content pass will make opaque, in the snapshot's target pixels. Alpha
+  // only grows under every blend mode, so later content cannot open it up again.
+  SnapshotCover& cover = snapshotCovers_[key];
+  cover = SnapshotCover{pw, ph, frame_, {}, {}};
+  const float l = -snap.anchorX * snap.w, top = -snap.anchorY * snap.h;
+  const float sx = static_cast<float>(pw) / snap.w, sy = static_cast<float>(ph) / snap.h;
+  State inner;
+  inner.m = {sx, 0, 0, sy, -l * sx, -top * sy};
+  inner.clip = {0, 0, static_cast<float>(pw), static_cast<float>(ph)};
+  if (snap.mask && !pushMask(snap, inner)) return;
+  const int seq = curSeq_;
+  ++targetDepth_;
+  collecting_ = &cover;
+  for (const auto& c : snap.children()) walk(*c, inner);
+  collecting_ = nullptr;
+  --targetDepth_;
+  curSeq_ = seq;
+  if (curSeq_ < 0 || s.blend != BlendMode::Normal || s.solidN < 0 || !(s.alpha * s.tint.a >= 1.0f)) return;
+  // The texture the quad shows: last frame's under latency (as drawSnapshot picks it).
+  const SnapshotCover* shown = &cover;
+  if (snapshotLatency_) {
+    const unsigned long long prevKey = snap.id() * 2 + ((frame_ + 1) & 1u);
+    const SnapshotTargets::Target* prev = targets_.find(prevKey);
+    auto it = snapshotCovers_.find(prevKey);
+    if (prev && prev->w == pw && prev->h == ph && prev->lastFrame + 1 == frame_) {
+      if (it == snapshotCovers_.end() || it->second.w != pw || it->second.h != ph) return;  // not known
+      shown = &it->second;
+    }
+  }
+  // The quad's projective map: texture pixel (x, y) → target pixel.
+  Point local[4], q[4];
+  snap.corners(local);  // TL, BL, BR, TR
+  for (int i = 0; i < 4; ++i) q[i] = s.m.apply(local[i].x, local[i].y);
+  const double x0 = q[0].x, y0 = q[0].y, x1 = q[3].x, y1 = q[3].y, x2 = q[2].x, y2 = q[2].y, x3 = q[1].x, y3 = q[1].y;
+  const double sxx = x0 - x1 + x2 - x3, syy = y0 - y1 + y2 - y3;
+  const double dx1 = x1 - x2, dx2 = x3 - x2, dy1 = y1 - y2, dy2 = y3 - y2;
+  const double den = dx1 * dy2 - dx2 * dy1;
+  if (std::fabs(den) < 1e-12) return;
+  const double g = (sxx * dy2 - dx2 * syy) / den, hh = (dx1 * syy - sxx * dy1) / den;
+  const double a = x1 - x0 + g * x1, b = x3 - x0 + hh * x3, d = y1 - y0 + g * y1, e = y3 - y0 + hh * y3;
+  auto map = [&](const Point& p) {
+    const double u = p.x / pw, v = p.y / ph, w = g * u + hh * v + 1;
+    return Point{static_cast<float>((a * u + b * v + x0) / w), static_cast<float>((d * u + e * v + y0) / w)};
+  };
+  const Point clip[4] = {{s.clip.x0, s.clip.y0}, {s.clip.x1, s.clip.y0}, {s.clip.x1, s.clip.y1}, {s.clip.x0, s.clip.y1}};
+  size_t at = 0;
+  for (int size : shown->sizes) {
+    Point poly[16], cut[32];
+    const int n = std::min(size, 16);
+    for (int i = 0; i < n; ++i) poly[i] = map(shown->points[at + static_cast<size_t>(i)]);
+    at += static_cast<size_t>(size);
+    int m = n;
+    if (s.solidN > 0) {
+      m = clipConvex(poly, m, s.solidPoly, s.solidN, cut, 32);
+      if (m <= 0) continue;
+      std::copy_n(cut, m, poly);
+    }
+    m = clipConvex(poly, std::min(m, 16), clip, 4, cut, 32);
+    if (m > 0) markTiles(cut, m, curSeq_);
+  }
 }
 
 void Renderer::markTiles(const Point* poly, int n, int seq) {

@@ -119,6 +119,52 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
   }
 }
 
+TEST(RenderSavingsWithLatency, LeaveTheFlatGroundAsItWas) {
+  // Under snapshot latency the quad shows last frame's texture, and what hides the backdrop
+  // must come from that texture too: two renderers see the same frames, one saving, one not.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  harness::AppHarness h;
+  engine::GlWindow win(h.rt->console);
+  engine::GlWindowOptions wo;
+  wo.width = kW;
+  wo.height = kH;
+  ASSERT_TRUE(win.open(wo));
+  h.start();
+  app::App& a = *h.app;
+  a.flatChoice = "always";
+  a.Options.setPlanetChange(0);
+  a.Options.setShowAsteroids(false);
+  stepUntil(h, [&] { return a.directorAttached() && !a.Anim->justStarted; }, 600);
+  stepUntil(h, [&] { return !a.PlanetMaker->moving; }, 300);
+  h.runFor(1500);
+  engine::Renderer reference(h.rt->resources, h.rt->fonts), saving(h.rt->resources, h.rt->fonts);
+  ASSERT_TRUE(reference.init());
+  ASSERT_TRUE(saving.init());
+  reference.setOcclusion(false);
+  reference.setTrimming(false);
+  reference.setUnmasking(false);
+  reference.setSnapshotLatency(true);
+  saving.setSnapshotLatency(true);
+  engine::View v = engine::View::fit(kW, kH);
+  v.scale = h.rt->pixelScale();
+  double covered = 0, referenceCovered = 0;
+  for (int frame = 0; frame < 6; ++frame) {
+    h.rt->step();
+    reference.render(h.rt->stage, v);
+    const auto want = reference.readPixels(0, 0, kW, kH);
+    saving.render(h.rt->stage, v);
+    const auto got = saving.readPixels(0, 0, kW, kH);
+    const Difference d = compare(want, got);
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    EXPECT_LE(d.maxLevel, 8);
+    EXPECT_LE(d.beyond, 0.001);
+    covered = saving.stats().coveredPixels;
+    referenceCovered = reference.stats().coveredPixels;
+  }
+  EXPECT_LT(covered, referenceCovered);  // the ground hides part of the backdrop
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, RenderSavings,
                          ::testing::Values(Case{"EarthSphere", "EARTH"}, Case{"SaturnSphere", "SATURN"},
                                            Case{"SunSphere", "THE SUN"}, Case{"EarthFlat", "EARTH", true},
