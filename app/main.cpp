@@ -10,6 +10,7 @@
 #include "app/app.h"
 #include "app/command_line.h"
 #include "app/config.h"
+#include "app/resource_check.h"
 #include "app/hack_options.h"
 #include "engine/runtime/sdl_host.h"
 
@@ -76,10 +77,17 @@ int main(int argc, char** argv) {
   sys.appVersion = app::config::kAppVersion;
   sys.documentsDir = cl.documents.empty() ? engine::defaultDocumentsDir() : cl.documents;
   sys.resourceDir = findResources(cl.resources);
+  if (!app::checkResourceFolder(sys.resourceDir, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
   sys.preferredLanguage = engine::SdlHost::preferredLanguage();
 
+  // Only a person at a real window may be sent to a browser; a screensaver has none.
+  const bool automated = cl.headless || cl.noRender || cl.virtualClock || !cl.script.empty();
   engine::Runtime rt(*clock, std::move(sys));
-  rt.system.urlOpener = std::make_unique<engine::SdlUrlOpener>(rt.console);
+  if (automated || saver) rt.system.urlOpener = std::make_unique<engine::LoggingUrlOpener>(rt.console);
+  else rt.system.urlOpener = std::make_unique<engine::SdlUrlOpener>(rt.console);
 
   engine::HostOptions ho;
   ho.title = app::config::kFreeEdition ? "Orbitarium" : "Orbitarium Premium";
@@ -125,7 +133,7 @@ int main(int argc, char** argv) {
   ls.lang = cl.lang;
   ls.freeEdition = app::config::kFreeEdition;
   ls.seed = cl.seed;
-  if (cl.headless || cl.noRender || cl.virtualClock || !cl.script.empty()) ls.probeHost = "127.0.0.1";
+  if (automated) ls.probeHost = "127.0.0.1";
   ls.flat = cl.flat;
   ls.saver = saver;
   ls.keepSettings = keep;

@@ -348,6 +348,10 @@ bool Menu::onTouch(const engine::TouchEvent& e) {
   // Only the beginning of a touch acts; its other phases pass on to what lies beneath.
   if (e.phase != engine::TouchPhase::Began) return false;
   const MenuItem it = *found;
+  // The bar and the chart fade for a moment after the menu closes and can still be hit; they
+  // act only while the menu is open, so the chart can never be open under a closed menu. The
+  // touch goes on to what lies beneath, as if they were gone already.
+  if (it.id != "MENU" && !open) return false;
   auto& a = app_;
   a.audio->playSound("PRESS");
   pressPulse(target, it.sc);

@@ -15,6 +15,12 @@ bool SdlUrlOpener::open(const std::string& url) {
   return SDL_OpenURL(url.c_str()) == 0;
 }
 
+bool LoggingUrlOpener::open(const std::string& url) {
+  console_.print("openURL: " + url + " (automated run: not launched)");
+  opened_.push_back(url);
+  return true;
+}
+
 void SystemServices::collectGarbage() { malloc_trim(0); }
 
 std::string defaultDocumentsDir() {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/system/console.h"
 
@@ -24,6 +25,20 @@ public:
 
 private:
   Console& console_;
+};
+
+/// Automated runs (headless, virtual clock, scripted, tests): records every address in the
+/// log and launches nothing, so no run without a person at the screen opens a browser.
+class LoggingUrlOpener : public UrlOpener {
+public:
+  explicit LoggingUrlOpener(Console& c) : console_(c) {}
+  bool open(const std::string& url) override;
+  /// Every address asked for, oldest first.
+  const std::vector<std::string>& opened() const { return opened_; }
+
+private:
+  Console& console_;
+  std::vector<std::string> opened_;
 };
 
 struct SystemServices {

@@ -112,6 +112,12 @@ Value Table::get(const std::string& key) const {
   return it == fields_.end() ? Value() : it->second;
 }
 
+const Value& Table::ref(const std::string& key) const {
+  static const Value nil;
+  auto it = fields_.find(key);
+  return it == fields_.end() ? nil : it->second;
+}
+
 void Table::set(const std::string& key, Value v) {
   if (v.isNil()) fields_.erase(key);
   else fields_[key] = std::move(v);

@@ -151,6 +151,8 @@ public:
   static TablePtr list(std::initializer_list<Value> items);
 
   Value get(const std::string& key) const;
+  /// The stored value itself (a shared nil when absent): reads without copying.
+  const Value& ref(const std::string& key) const;
   void set(const std::string& key, Value v);
   bool has(const std::string& key) const { return fields_.count(key) != 0; }
   void erase(const std::string& key) { fields_.erase(key); }

@@ -7,6 +7,8 @@
 #include "glasswing/core/widget.h"
 #include "glasswing/core/window.h"
 #include "glasswing/widgets/button.h"
+#include "glasswing/widgets/list.h"
+#include "glasswing/widgets/scroll_view.h"
 #include "glasswing/widgets/text.h"
 
 namespace glasswing::gallery {
@@ -133,6 +135,15 @@ nlohmann::json Gallery::state() const {
     e["visible"] = w->isVisible;
     for (const auto& [k, v] : w->Props->fields())
       if (v.isBool() || v.isNumber() || v.isText()) e["props"][k] = scalar(v);
+    if (auto l = std::dynamic_pointer_cast<List>(w)) {
+      e["listY"] = l->listY;
+      e["itemOffset"] = l->itemOffset;
+      e["rows"] = l->rows() ? l->rows()->numChildren() : 0;
+      e["items"] = l->getCurrList() ? l->getCurrList()->size() : 0;
+      e["gliding"] = l->Timer != 0;
+    }
+    if (auto v = std::dynamic_pointer_cast<ScrollView>(w); v && v->content())
+      e["content"] = {{"x", v->content()->x}, {"y", v->content()->y}, {"w", v->contentW}, {"h", v->contentH}};
     widgets[name] = e;
   }
   j["widgets"] = widgets;

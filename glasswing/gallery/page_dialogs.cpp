@@ -27,7 +27,7 @@ void build(PageContext& p) {
   gui.NewButton(Table::make({{"name", "GAL_ASK3"}, {"parentGroup", in}, {"width", "100%"}, {"caption", "Three answers"},
                              {"textAlign", "center"}, {"newLayoutLine", true}, {"bottomMargin", 12},
                              {"onRelease", Value::fn([&gui, report](const Value&) {
-                               gui.Confirm(Table::make({{"title", "Speed"}, {"width", "94%"},
+                               gui.Confirm(Table::make({{"title", "Speed"}, {"width", "94%"}, {"fontSize", 32},
                                                         {"caption", "How fast shall the planets turn?"},
                                                         {"buttons", Value(answers({"Slow", "Normal", "Fast"}))},
                                                         {"onRelease", report}}));

@@ -2,14 +2,21 @@
 
 namespace glasswing::gallery {
 
-// One line a page, in the order of the tour.
+// One line a page, in the order of the tour (a new page goes above the closing comment).
 #define GALLERY_PAGES(X) \
   X(Windows)             \
   X(Buttons)             \
   X(Choices)             \
   X(Values)              \
   X(Pictures)            \
-  X(Dialogs)
+  X(ShapeButtons)        \
+  X(IconBar)             \
+  X(Calendar)            \
+  X(Dialogs)             \
+  X(Lists)               \
+  X(CustomList)          \
+  X(ScrollView)          \
+  /* end of the pages */
 
 #define GALLERY_DECLARE(Family) Page page##Family();
 GALLERY_PAGES(GALLERY_DECLARE)

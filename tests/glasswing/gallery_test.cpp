@@ -35,13 +35,19 @@ protected:
     tap(c.x, c.y);
     step();
   }
-  /// Every text object under `o` with its content bounds.
-  static void texts(const engine::DisplayObject& o, std::vector<const engine::Text*>& out) {
+  struct Shown {
+    const engine::Text* text;
+    bool clipped;  ///< under a mask: it may reach past the screen, the mask cuts it
+  };
+  /// Every visible text object under `o`.
+  static void texts(const engine::DisplayObject& o, std::vector<Shown>& out, bool clipped = false) {
     if (!o.isVisible) return;
-    if (auto t = dynamic_cast<const engine::Text*>(&o)) out.push_back(t);
+    clipped = clipped || o.mask.has_value();
+    if (auto t = dynamic_cast<const engine::Text*>(&o)) out.push_back({t, clipped});
     if (auto g = dynamic_cast<const engine::Group*>(&o))
-      for (int i = 1; i <= g->numChildren(); ++i) texts(*g->child(i), out);
+      for (int i = 1; i <= g->numChildren(); ++i) texts(*g->child(i), out, clipped);
   }
+  void everyCaptionIsWholeAndInsideItsPage();
   std::unique_ptr<gallery::Gallery> tour;
 };
 
@@ -49,19 +55,32 @@ TEST_F(GalleryTour, NextAndPreviousTurnEveryPageAndLeaveNothingBehind) {
   const int n = static_cast<int>(gallery::pages().size());
   ASSERT_GE(n, 6);
   const size_t firstPageWidgets = gui->Widgets.size();
+  step(20);
+  const int firstPageObjects = rt->stage.countObjects();
   for (int i = 1; i <= n; ++i) {
     tapWidget("GAL_NEXT");
     EXPECT_EQ(tour->current(), i % n);
     EXPECT_EQ(tour->state()["page"], gallery::pages()[static_cast<size_t>(i % n)].id);
   }
-  EXPECT_EQ(gui->Widgets.size(), firstPageWidgets);  // the pages before were removed whole
+  step(20);
+  // The pages before were removed whole: their widgets, and the objects they made.
+  EXPECT_EQ(gui->Widgets.size(), firstPageWidgets);
+  EXPECT_EQ(rt->stage.countObjects(), firstPageObjects);
   tapWidget("GAL_PREV");
   EXPECT_EQ(tour->current(), n - 1);
   EXPECT_EQ(gui->Get("GAL_WHERE", "caption").text(),
             "Page " + std::to_string(n) + " of " + std::to_string(n) + ": " + gallery::pages().back().title);
 }
 
-TEST_F(GalleryTour, EveryCaptionIsWholeAndInsideItsPage) {
+TEST_F(GalleryTour, EveryCaptionIsWholeAndInsideItsPage) { everyCaptionIsWholeAndInsideItsPage(); }
+
+// The pages whose kinds show texts of their own (the calendar's names) follow the language.
+TEST_F(GalleryTour, EveryCaptionIsWholeAndInsideItsPageInGerman) {
+  gui->language = "de";
+  everyCaptionIsWholeAndInsideItsPage();
+}
+
+void GalleryTour::everyCaptionIsWholeAndInsideItsPage() {
   for (size_t i = 0; i < gallery::pages().size(); ++i) {
     const gallery::Page& page = gallery::pages()[i];
     SCOPED_TRACE(page.id);
@@ -70,13 +89,14 @@ TEST_F(GalleryTour, EveryCaptionIsWholeAndInsideItsPage) {
     auto win = gui->GetHandle("GAL_PAGE");
     ASSERT_TRUE(win);
     const engine::Bounds frame = win->contentBounds();
-    std::vector<const engine::Text*> shown;
+    std::vector<Shown> shown;
     for (const auto& [name, w] : gui->Widgets) texts(*w, shown);
     ASSERT_FALSE(shown.empty());
-    for (const engine::Text* t : shown) {
+    for (const auto& [t, clipped] : shown) {
       if (t->text().empty()) continue;
       SCOPED_TRACE(t->text());
       EXPECT_EQ(t->text().find("..."), std::string::npos);  // never shortened
+      if (clipped) continue;
       const engine::Bounds b = t->contentBounds();
       EXPECT_GE(b.xMin, 0);
       EXPECT_LE(b.xMax, gui->screenW);

@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "engine/audio/ogg_writer.h"
+#include "glasswing/widgets/drag_button.h"
+#include "glasswing/widgets/list.h"
 #include "harness.h"
 
 namespace glasswing::test {
@@ -102,6 +104,24 @@ TEST_F(InterfaceSounds, TheCloseButtonPlaysItsTapAndReleaseFromTheTheme) {
   EXPECT_EQ(playingChannels(), (std::vector<int>{7}));  // the release sound
 }
 
+TEST_F(InterfaceSounds, AListPlaysItsSelectSoundOnlyForASelectionAndNotWhenMuted) {
+  auto l = gui->NewList(Table::make({{"theme", "theme_s"}, {"x", 40}, {"y", 100}, {"width", 400}, {"height", 200},
+                                     {"selectSound", 1}, {"list", Value::list({"One", "Two", "Three"})}}));
+  gui->SetAudioChannel(4);
+  auto row = [&](int k) { return l->localToContent(200, 40.0f * k - 20); };
+  tap(row(2).x, row(2).y);
+  EXPECT_EQ(l->getIndex(), 2);
+  EXPECT_EQ(playingChannels(), (std::vector<int>{4}));
+  rt->mixer.stop();
+  tap(row(5).x, row(5).y);  // an empty row selects nothing and plays nothing
+  EXPECT_EQ(l->getIndex(), 2);
+  EXPECT_TRUE(playingChannels().empty());
+  gui->Mute(true);
+  tap(row(3).x, row(3).y);
+  EXPECT_EQ(l->getIndex(), 3);
+  EXPECT_TRUE(playingChannels().empty());
+}
+
 TEST_F(InterfaceSounds, MutedPlaysNoInterfaceSoundButStillThePress) {
   auto b = button("B", 300, Table::make({{"tapSound", "CLICK"}, {"releaseSound", 1}}));
   gui->Mute(true);
@@ -127,6 +147,30 @@ TEST_F(InterfaceSounds, SetSoundsReachesOnlyTheWidgetsThatExist) {
   tapOn(*before);
   EXPECT_EQ(sounds, (std::vector<std::string>{"PRESS", "PRESS", "CLICK"}));
   EXPECT_EQ(playingChannels(), (std::vector<int>{1}));
+}
+
+TEST_F(InterfaceSounds, ADragButtonPlaysItsChangeSoundOnlyForAnOnChange) {
+  auto knob = [&](const char* name, float x, bool listens) {
+    auto p = Table::make({{"theme", "theme_s"}, {"name", name}, {"x", x}, {"y", 400}, {"maxValue", 10}, {"changeSound", 1}});
+    if (listens) p->set("onChange", Value::fn([](const Value&) {}));
+    return gui->NewDragButton(p);
+  };
+  auto silent = knob("K1", 100, false), heard = knob("K2", 300, true);
+  auto dragUp = [&](float x) {
+    press(x + 20, 420);
+    move(x + 20, 380);
+    release(x + 20, 380);
+  };
+  dragUp(100);
+  EXPECT_EQ(silent->numProp("value"), 2);
+  EXPECT_TRUE(playingChannels().empty());
+  dragUp(300);
+  EXPECT_EQ(playingChannels(), (std::vector<int>{1}));
+  rt->mixer.stop();
+  gui->Mute(true);
+  dragUp(300);
+  EXPECT_EQ(heard->numProp("value"), 4);
+  EXPECT_TRUE(playingChannels().empty());
 }
 
 TEST_F(InterfaceSounds, AThemeWithoutSoundsIsSilent) {
