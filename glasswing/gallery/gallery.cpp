@@ -104,7 +104,7 @@ void Gallery::show(int index) {
                                          {"gradientColor2", Value::list({0.0, 0.0, 0.0, 0.0})},
                                          {"gradientDirection", "down"}}));
   if (!win) return;
-  gui_.Set("GAL_WHERE", "caption", "Page " + std::to_string(index + 1) + " of " + std::to_string(n) + ": " + page.title);
+  gui_.Set("GAL_WHERE", "caption", std::to_string(index + 1) + " / " + std::to_string(n) + ": " + page.title);
   gui_.NewText(Table::make({{"name", "GAL_NOTE"}, {"parentGroup", kPageWindow}, {"width", "100%"}, {"fontSize", 20},
                             {"textAlign", "left"}, {"caption", page.note}, {"bottomMargin", 12},
                             {"textColor", Value::list({0.75, 0.85, 1.0})}}));

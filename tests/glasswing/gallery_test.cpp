@@ -69,7 +69,7 @@ TEST_F(GalleryTour, NextAndPreviousTurnEveryPageAndLeaveNothingBehind) {
   tapWidget("GAL_PREV");
   EXPECT_EQ(tour->current(), n - 1);
   EXPECT_EQ(gui->Get("GAL_WHERE", "caption").text(),
-            "Page " + std::to_string(n) + " of " + std::to_string(n) + ": " + gallery::pages().back().title);
+            std::to_string(n) + " / " + std::to_string(n) + ": " + gallery::pages().back().title);
 }
 
 TEST_F(GalleryTour, EveryCaptionIsWholeAndInsideItsPage) { everyCaptionIsWholeAndInsideItsPage(); }
