@@ -1,6 +1,8 @@
 #include "engine/render/batcher.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <cstddef>
 
 namespace engine {
@@ -137,8 +139,10 @@ int Batcher::flush(const ShaderPrograms& programs) {
   int draws = 0;
   const Program* prog = nullptr;
   unsigned targetSerial = 0;
-  unsigned progSerial[kMaxMasks + 1] = {~0u, ~0u, ~0u, ~0u};  // target each program's projection is for
-  int progMaskState[kMaxMasks + 1] = {-1, -1, -1, -1};  // mask state whose uniforms each program holds
+  unsigned progSerial[2 * (kMaxMasks + 1)];  // target each program's projection is for
+  int progMaskState[2 * (kMaxMasks + 1)];    // mask state whose uniforms each program holds
+  std::fill(std::begin(progSerial), std::end(progSerial), ~0u);
+  std::fill(std::begin(progMaskState), std::end(progMaskState), -1);
   GLuint boundTex[kMaxMasks + 1] = {0, 0, 0, 0};
   int blend = -1;
   PixelRect scissor{-1, -1, -1, -1};
@@ -162,24 +166,31 @@ int Batcher::flush(const ShaderPrograms& programs) {
     }
     if (c.count <= 0 || targets_.empty()) continue;
     const MaskState& ms = masks_[static_cast<size_t>(c.mask)];
-    const Program& p = programs.forMasks(ms.count);
+    bool plain = true;
+    for (int i = c.first, e = c.first + c.count; i < e && plain; ++i) {
+      const Vertex& v = verts_[static_cast<size_t>(i)];
+      plain = v.q == 1 && v.gOuter <= 0 && v.uMin <= -kNoUvClamp && v.vMin <= -kNoUvClamp && v.uMax >= kNoUvClamp &&
+              v.vMax >= kNoUvClamp;
+    }
+    const Program& p = programs.forMasks(ms.count, plain);
+    const int slot = ms.count + (plain ? kMaxMasks + 1 : 0);
     if (&p != prog) {
       glUseProgram(p.id);
       prog = &p;
     }
     const Target& t = targets_.back();
-    if (progSerial[ms.count] != targetSerial) {
+    if (progSerial[slot] != targetSerial) {
       glUniform4f(p.proj, 2.0f / static_cast<float>(t.w), -2.0f / static_cast<float>(t.h), -1.0f, 1.0f);
-      progSerial[ms.count] = targetSerial;
+      progSerial[slot] = targetSerial;
     }
-    if (progMaskState[ms.count] != c.mask) {
+    if (progMaskState[slot] != c.mask) {
       for (int i = 0; i < ms.count; ++i) {
         const MaskState::Slot& s = ms.slots[i];
         glUniform3fv(p.maskU[i], 1, s.u);
         glUniform3fv(p.maskV[i], 1, s.v);
         glUniform2f(p.maskClamp[i], s.clampX, s.clampY);
       }
-      progMaskState[ms.count] = c.mask;
+      progMaskState[slot] = c.mask;
     }
     for (int i = 0; i < ms.count; ++i) {
       const GLuint mt = ms.slots[i].tex;

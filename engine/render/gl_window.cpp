@@ -1,6 +1,7 @@
 #include "engine/render/gl_window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <cstdint>
 
@@ -103,6 +104,7 @@ bool GlWindow::open(const GlWindowOptions& o) {
 }
 
 void GlWindow::close() {
+  if (context_) dropFences();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -138,7 +140,32 @@ bool GlWindow::fullscreen() const {
 }
 
 void GlWindow::swap() {
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (!window_) return;
+  SDL_GL_SwapWindow(window_);
+  if (headless_) glFinish();
+  else boundFramesInFlight();
+}
+
+void GlWindow::boundFramesInFlight() {
+  // Fences exist from GL 3.2 and GLES 3; older contexts simply finish each frame.
+  if (epoxy_gl_version() < (epoxy_is_desktop_gl() ? 32 : 30)) {
+    glFinish();
+    return;
+  }
+  if (fences_[0]) {
+    auto oldest = static_cast<GLsync>(fences_[0]);
+    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+    glDeleteSync(oldest);
+  }
+  for (int i = 0; i + 1 < kFramesInFlight; ++i) fences_[i] = fences_[i + 1];
+  fences_[kFramesInFlight - 1] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void GlWindow::dropFences() {
+  for (void*& f : fences_) {
+    if (f) glDeleteSync(static_cast<GLsync>(f));
+    f = nullptr;
+  }
 }
 
 bool GlWindow::makeCurrent() {

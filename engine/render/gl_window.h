@@ -45,8 +45,11 @@ public:
   Size drawableSize() const;
   /// Size of the window in screen coordinates.
   Size windowSize() const;
-  /// Shows the frame just drawn.
+  /// Shows the frame just drawn. A hidden (headless) window waits until the driver has
+  /// finished the frame, so frames never pile up in the driver and a frame rate counts
+  /// finished frames; a real window lets at most kFramesInFlight frames queue.
   void swap();
+  static constexpr int kFramesInFlight = 2;
   /// Makes this window's context current again (after another context was used).
   bool makeCurrent();
 
@@ -63,12 +66,15 @@ public:
 
 private:
   bool tryContext(const GlWindowOptions& o, GlApi api);
+  void boundFramesInFlight();
+  void dropFences();
   Console& console_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;  // SDL_GLContext
   GlApi api_ = GlApi::None;
   bool headless_ = true;
   bool videoInit_ = false;
+  void* fences_[kFramesInFlight] = {};  // GLsync of the last frames, oldest first
   bool foreign_ = false;
   Size foreignSize_;
 };

@@ -17,6 +17,9 @@ namespace engine {
 
 namespace {
 
+/// Points a trimmed picture's outline may have (a quad clipped by two 16-sided outlines).
+constexpr int kTrimCap = 48;
+
 /// Premultiplied colour of `c` under an opacity and a tint.
 void premul(const Color& c, float alpha, const Color& tint, float out[4]) {
   const float a = c.a * tint.a * alpha;
@@ -90,7 +93,23 @@ void Renderer::render(const Stage& stage, const View& view) {
   State s;
   s.m = {view.scale, 0, 0, view.scale, view.offsetX, view.offsetY};
   s.clip = {0, 0, static_cast<float>(view.width), static_cast<float>(view.height)};
+  targetW_ = view.width;
+  targetH_ = view.height;
+  tilesX_ = (view.width + kTile - 1) / kTile;
+  tilesY_ = (view.height + kTile - 1) / kTile;
+  occ_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY_), -1);
+  targetDepth_ = 0;
+  curTargetW_ = view.width;
+  curTargetH_ = view.height;
+  if (occlusion_) {
+    prepass_ = true;
+    seq_ = 0;
+    walk(*stage.root(), s);
+    prepass_ = false;
+  }
+  seq_ = 0;
   walk(*stage.root(), s);
+  std::erase_if(snapshotCovers_, [this](const auto& e) { return frame_ - e.second.frame > 2; });
   stats_.drawCalls = batcher_.flush(programs_);
   textures_.endFrame(frame_);
   targets_.endFrame(frame_);
@@ -112,7 +131,18 @@ void Renderer::walk(DisplayObject& o, const State& parent) {
   if (!(s.tint.a > 0)) return;  // a transparent tint hides the subtree as surely as alpha 0
   s.m = parent.m * o.localTransform();
   if (o.blend != BlendMode::Normal) s.blend = o.blend;
-  if (o.mask && !pushMask(o, s)) return;  // the mask leaves nothing to draw
+  // A snapshot's mask shapes its content and goes with it through the corner mapping.
+  if (o.mask && o.kind() != Kind::Snapshot && !pushMask(o, s)) return;  // the mask leaves nothing
+  if (o.kind() != Kind::Group) curSeq_ = targetDepth_ == 0 ? seq_++ : -1;
+  if (prepass_) {  // the same walk, only to find what hides what
+    if (o.kind() == Kind::Group)
+      for (const auto& c : static_cast<Group&>(o).children()) walk(*c, s);
+    else if (o.kind() == Kind::Image || o.kind() == Kind::Sprite)
+      noteOccluder(static_cast<const Image&>(o), s);
+    else if (o.kind() == Kind::Snapshot && targetDepth_ == 0)
+      noteSnapshot(static_cast<Snapshot&>(o), s);
+    return;
+  }
   switch (o.kind()) {
     case Kind::Group:
       for (const auto& c : static_cast<Group&>(o).children()) walk(*c, s);
@@ -161,6 +191,32 @@ bool Renderer::pushMask(DisplayObject& o, State& s) {
     const Bounds px = s.m.map(Bounds{mk.x - hw, mk.y - hh, mk.x + hw, mk.y + hh});
     s.clip = s.clip.intersect({px.xMin, px.yMin, px.xMax, px.yMax});
     if (s.clip.empty()) return false;
+    const float* solid = t->cover ? t->cover->solid : nullptr;
+    if (s.solidN >= 0 && solid && solid[0] < solid[2] && solid[1] < solid[3]) {
+      const Affine fromUv = m.inverse();
+      const Point rect[4] = {fromUv.apply(solid[0], solid[1]), fromUv.apply(solid[2], solid[1]),
+                             fromUv.apply(solid[2], solid[3]), fromUv.apply(solid[0], solid[3])};
+      if (s.solidN == 0) {
+        std::copy_n(rect, 4, s.solidPoly);
+        s.solidN = 4;
+      } else {
+        Point both[8];
+        const int n = clipConvex(s.solidPoly, s.solidN, rect, 4, both, 8);
+        s.solidN = n > 0 ? n : -1;
+        if (n > 0) std::copy_n(both, n, s.solidPoly);
+      }
+    } else {
+      s.solidN = -1;
+    }
+    if (t->cover && !t->cover->alpha.full) {
+      const Polygon& hull = t->cover->alpha.poly;
+      if (hull.empty()) return false;  // the mask hides everything
+      const Affine fromUv = m.inverse();
+      s.maskPolyN = static_cast<int>(std::min(hull.size(), std::size(s.maskPoly)));
+      for (int i = 0; i < s.maskPolyN; ++i) s.maskPoly[i] = fromUv.apply(hull[static_cast<size_t>(i)].x, hull[static_cast<size_t>(i)].y);
+    }
+  } else {
+    s.solidN = -1;  // a tiling mask: no part of it is known to be solid
   }
   s.mask = batcher_.addMaskState(ms);
   return true;
@@ -169,7 +225,7 @@ bool Renderer::pushMask(DisplayObject& o, State& s) {
 bool Renderer::admit(const Point px[4], const State& s, int layers) {
   Bounds b;
   for (int i = 0; i < 4; ++i) b.add(px[i].x, px[i].y);
-  if (!s.clip.overlaps(b)) {
+  if (!s.clip.overlaps(b) || (curSeq_ >= 0 && occluded(b, s.clip))) {
     ++stats_.objectsCulled;
     return false;
   }
@@ -217,7 +273,82 @@ void Renderer::drawImage(const Image& img, const State& s) {
   if (img.wrapY == WrapMode::Clamp) hold(img.v0, img.v1, th, box[1], box[3]);
   float c[4];
   premul({1, 1, 1, 1}, s.alpha, s.tint, c);
-  emitQuad(t->id, s, px, uvq, c, box);
+  if (!(std::fabs(s.m.det()) > 1e-12f) || lb.xMax <= lb.xMin || lb.yMax <= lb.yMin) {
+    emitQuad(t->id, s, px, uvq, c, box);
+    return;
+  }
+  // Target pixels → texture coordinates: undo the transform, then local → the frame's texels.
+  const float su = (u1 - u0) / (lb.xMax - lb.xMin), sv = (v1 - v0) / (lb.yMax - lb.yMin);
+  const Affine toUv = Affine{su, 0, 0, sv, u0 - lb.xMin * su, v0 - lb.yMin * sv} * s.m.inverse();
+  Point poly[kTrimCap];
+  int n = trimming_ ? trimPicture(*t, s, px, toUv, poly, kTrimCap) : -1;
+  if (n == 0) return;
+  if (n < 0) {
+    std::copy_n(px, 4, poly);
+    n = 4;
+  }
+  if (emitByTiles(t->id, s, poly, n, toUv, c, box)) return;
+  emitPolygon(t->id, s, poly, n, toUv, c, box);
+}
+
+void Renderer::emitPolygon(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv, const float c[4],
+                           const float box[4]) {
+  Vertex* v = batcher_.reserve(tex, s.blend, s.mask, s.clip, 3 * (n - 2));
+  for (int i = 1; i + 1 < n; ++i) {
+    for (const Point& p : {poly[0], poly[i], poly[i + 1]}) {
+      const Point uv = toUv.apply(p.x, p.y);
+      *v++ = Vertex{p.x, p.y, uv.x, uv.y, 1, c[0], c[1], c[2], c[3], 0, 0, 0, 0, 0, 0, 0, 0, box[0], box[1], box[2], box[3]};
+    }
+  }
+}
+
+int Renderer::trimPicture(const Texture& t, const State& s, const Point px[4], const Affine& toUv, Point* out, int cap) {
+  // The hull that matters for this blend: what leaves the target unchanged differs by mode.
+  const PictureCover::Hull* hull = nullptr;
+  if (t.cover) {
+    const bool whiteTint = s.tint.r >= 0.9999f && s.tint.g >= 0.9999f && s.tint.b >= 0.9999f;
+    switch (s.blend) {
+      case BlendMode::Add: hull = &t.cover->colour; break;
+      case BlendMode::Multiply: hull = whiteTint ? &t.cover->notWhite : &t.cover->alpha; break;
+      case BlendMode::Normal:
+      case BlendMode::Screen: hull = &t.cover->alpha; break;
+    }
+  }
+  const bool byPicture = hull && !hull->full, byMask = s.maskPolyN >= 3;
+  if (!byPicture && !byMask) return -1;
+  Point cur[kTrimCap], next[kTrimCap];
+  std::copy_n(px, 4, cur);
+  int n = 4;
+  auto clipBy = [&](const Point* poly, int m) {
+    const int k = clipConvex(cur, n, poly, m, next, kTrimCap);
+    if (k >= 0) {
+      n = k;
+      std::copy_n(next, k, cur);
+    }
+  };
+  if (byPicture) {
+    if (hull->poly.empty()) n = 0;
+    Point mapped[16];
+    const Affine fromUv = toUv.inverse();
+    const int m = static_cast<int>(std::min(hull->poly.size(), std::size(mapped)));
+    for (int i = 0; i < m; ++i) mapped[i] = fromUv.apply(hull->poly[static_cast<size_t>(i)].x, hull->poly[static_cast<size_t>(i)].y);
+    if (n > 0) clipBy(mapped, m);
+  }
+  if (byMask && n > 0) clipBy(s.maskPoly, s.maskPolyN);
+  // The quad's area was counted when it was admitted; count what is left instead.
+  const Point clipRect[4] = {{s.clip.x0, s.clip.y0}, {s.clip.x1, s.clip.y0}, {s.clip.x1, s.clip.y1}, {s.clip.x0, s.clip.y1}};
+  Point inClip[kTrimCap];
+  const int k = n > 0 ? clipConvex(cur, n, clipRect, 4, inClip, kTrimCap) : 0;
+  const float left = k > 0 ? polygonArea(inClip, k) : 0;
+  stats_.coveredPixels += static_cast<double>(left) - static_cast<double>(clippedArea(px, 4, s.clip));
+  if (n == 0 || k == 0) {
+    --stats_.objectsDrawn;
+    ++stats_.objectsCulled;
+    return 0;
+  }
+  if (n > cap) return -1;
+  std::copy_n(cur, n, out);
+  return n;
 }
 
 void Renderer::drawText(const Text& t, const State& s) {
@@ -254,7 +385,14 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
   if (!admit(px, s)) return;
   const int pw = std::clamp(static_cast<int>(std::ceil(snap.w * viewScale_)), 1, static_cast<int>(maxTexture_));
   const int ph = std::clamp(static_cast<int>(std::ceil(snap.h * viewScale_)), 1, static_cast<int>(maxTexture_));
-  const SnapshotTargets::Target* target = targets_.get(snap.id(), pw, ph, frame_);
+  // With latency, frames alternate between two targets; the quad shows last frame's one.
+  const unsigned long long key = snap.id() * 2 + (snapshotLatency_ ? (frame_ & 1u) : 0u);
+  const SnapshotTargets::Target* target = targets_.get(key, pw, ph, frame_);
+  const SnapshotTargets::Target* shown = target;
+  if (snapshotLatency_ && target) {
+    const SnapshotTargets::Target* prev = targets_.find(snap.id() * 2 + ((frame_ + 1) & 1u));
+    if (prev && prev->w == pw && prev->h == ph && prev->lastFrame + 1 == frame_) shown = prev;
+  }
   if (!target) {
     logOnce(warnedFbo_, "renderer: the driver refused a " + std::to_string(pw) + "x" + std::to_string(ph) +
                             " snapshot framebuffer; snapshots are not drawn");
@@ -267,8 +405,29 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
   State inner;
   inner.m = {sx, 0, 0, sy, -l * sx, -top * sy};
   inner.clip = {0, 0, static_cast<float>(pw), static_cast<float>(ph)};
-  batcher_.pushTarget(target->fbo, pw, ph, snap.clearColor);
+  const bool masked = snap.mask && pushMask(snap, inner);
+  if (snap.mask && !masked) return;  // the mask leaves nothing of the picture
+  // Under a mask the clear colour is part of the masked picture, so it is painted, not cleared.
+  const bool paintClear = masked && inner.mask != 0 && snap.clearColor.a > 0;
+  batcher_.pushTarget(target->fbo, pw, ph, paintClear ? Color{0, 0, 0, 0} : snap.clearColor);
+  if (paintClear) {
+    const Point full[4] = {{0, 0}, {static_cast<float>(pw), 0}, {static_cast<float>(pw), static_cast<float>(ph)},
+                           {0, static_cast<float>(ph)}};
+    const float uvq[4][3] = {{0.5f, 0.5f, 1}, {0.5f, 0.5f, 1}, {0.5f, 0.5f, 1}, {0.5f, 0.5f, 1}};
+    float k[4];
+    premul(snap.clearColor, 1, {1, 1, 1, 1}, k);
+    State clearState = inner;
+    clearState.blend = BlendMode::Normal;
+    emitQuad(textures_.white().id, clearState, full, uvq, k);
+  }
+  ++targetDepth_;
+  const int outerW = curTargetW_, outerH = curTargetH_;
+  curTargetW_ = pw;
+  curTargetH_ = ph;
   for (const auto& c : snap.children()) walk(*c, inner);
+  curTargetW_ = outerW;
+  curTargetH_ = outerH;
+  --targetDepth_;
   batcher_.popTarget();
 
   // The quad, mapped projectively; the texture's rows are bottom-up.
@@ -283,7 +442,7 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
   }
   float c[4];
   premul({1, 1, 1, 1}, s.alpha, s.tint, c);
-  emitQuad(target->tex, s, px, uvq, c);
+  emitQuad(shown->tex, s, px, uvq, c);
 }
 
 // --- read-back ---------------------------------------------------------------------------------

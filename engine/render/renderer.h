@@ -14,6 +14,7 @@
 //
 // Needs its context current from init() to destruction; destroy it before the window.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/display/stage.h"
@@ -48,6 +49,20 @@ public:
   /// Clears the framebuffer to view.clear and draws the stage's tree.
   void render(const Stage& stage, const View& view);
   const RenderStats& stats() const { return stats_; }
+  /// Whether a snapshot's quad shows the content rendered in the frame before (each snapshot
+  /// then has two textures, one drawn into while the other is shown), so drawing never waits
+  /// for the driver to finish this frame's snapshot pass. Default false: the content of the
+  /// frame itself, which makes the calling thread wait for that pass on a software rasteriser.
+  void setSnapshotLatency(bool on) { snapshotLatency_ = on; }
+  /// Whether drawings wholly hidden behind opaque pictures drawn later are skipped (see
+  /// renderer_occlusion.cpp). Default true; false draws everything (the reference picture).
+  void setOcclusion(bool on) { occlusion_ = on; }
+  /// Whether pictures are drawn without their masks where the masks are exactly opaque
+  /// (see renderer_occlusion.cpp). Default true; false keeps the masks everywhere.
+  void setUnmasking(bool on) { unmasking_ = on; }
+  /// Whether pictures are clipped to the part of them that can change the target
+  /// (coverage.h). Default true; false draws every quad whole (the reference picture).
+  void setTrimming(bool on) { trimming_ = on; }
 
   /// RGBA8 pixels of the last rendered frame, top row first; empty (and one console line)
   /// when the rectangle leaves the framebuffer. Read before the window's swap().
@@ -63,6 +78,14 @@ private:
     BlendMode blend = BlendMode::Normal;  // inherited from a group with a non-normal mode
     int mask = 0;           // mask state in the batcher
     PixelRect clip;         // target pixels that can still change
+    // Outline (target pixels) outside which the innermost clamped mask hides everything;
+    // maskPolyN 0 when there is none.
+    Point maskPoly[16];
+    int maskPolyN = 0;
+    // Where every mask is exactly opaque (target pixels): solidN 0 when no mask limits it,
+    // −1 when some mask has no such part.
+    Point solidPoly[8];
+    int solidN = 0;
   };
   void walk(DisplayObject& o, const State& parent);
   bool pushMask(DisplayObject& o, State& s);
@@ -72,6 +95,12 @@ private:
   void emitQuad(GLuint tex, const State& s, const Point px[4], const float uvq[4][3], const float rgba[4],
                 const float* uvBox = nullptr);
   void drawImage(const Image& img, const State& s);
+  /// A convex polygon (target pixels) as a triangle fan, textured through `toUv`.
+  void emitPolygon(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv, const float c[4],
+                   const float box[4]);
+  /// Clips a picture's quad to where its texels and its mask can change the target
+  /// (coverage.h); answers the number of points in `out` (0: nothing to draw).
+  int trimPicture(const Texture& t, const State& s, const Point px[4], const Affine& toUv, Point* out, int cap);
   void drawText(const Text& t, const State& s);
   void drawSnapshot(Snapshot& snap, const State& s);
   void drawShape(const Shape& sh, const State& s);  // renderer_shapes.cpp
@@ -92,6 +121,37 @@ private:
   std::vector<Point> tris_, outline_, inner_, scratch_;  // shape tessellation, reused
   bool warnedNotReady_ = false, warnedView_ = false, warnedMasks_ = false, warnedFbo_ = false;
   bool warnedRaster_ = false;
+  bool trimming_ = true;
+  bool snapshotLatency_ = false;
+  // renderer_occlusion.cpp: a first walk marks the screen's tiles that an opaque picture
+  // covers, with the drawing's sequence number; earlier drawings under them are skipped.
+  void noteOccluder(const Image& img, const State& s);
+  /// A snapshot in the first walk: finds where its content is opaque and, through the corner
+  /// mapping, marks the screen tiles its quad then covers opaquely.
+  void noteSnapshot(Snapshot& snap, const State& s);
+  struct SnapshotCover {
+    int w = 0, h = 0;
+    unsigned frame = 0;
+    std::vector<Point> points;  // polygons, target pixels of the snapshot, one after another
+    std::vector<int> sizes;
+  };
+  std::unordered_map<unsigned long long, SnapshotCover> snapshotCovers_;  // by target key
+  SnapshotCover* collecting_ = nullptr;  // where the first walk puts a snapshot's opaque parts
+  /// Draws the polygon in pieces along the target's tiles: none where a later picture hides
+  /// the tile, without masks where the masks are exactly opaque over the tile, with them
+  /// elsewhere. False (nothing drawn) when every tile it touches is of the last kind.
+  bool emitByTiles(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv, const float c[4],
+                    const float box[4]);
+  bool occluded(const Bounds& b, const PixelRect& clip) const;
+  void markTiles(const Point* poly, int n, int seq);
+  static constexpr int kTile = 16;  // pixels
+  bool occlusion_ = true, prepass_ = false, unmasking_ = true;
+  int seq_ = 0, curSeq_ = -1, targetDepth_ = 0;
+  int tilesX_ = 0, tilesY_ = 0, targetW_ = 0, targetH_ = 0;
+  std::vector<int> rowKinds_;  // two rows of tile kinds, reused
+  std::vector<std::pair<int, PixelRect>> pieces_;  // tile kind and rectangle, reused
+  int curTargetW_ = 0, curTargetH_ = 0;  // the target being drawn into, pixels
+  std::vector<int> occ_;  // per tile: the latest drawing that hides it wholly, −1 none
 };
 
 }  // namespace engine

@@ -86,6 +86,11 @@ float maskValue(sampler2D s, vec2 uv, vec2 clampAxes) {
   return TEX(s, uv).a * inside;
 }
 void main() {
+#if PLAIN
+  // Affine texture coordinates, no gradient, nothing held back: the common case, kept short
+  // because a software rasteriser pays for every instruction at every pixel.
+  vec4 o = TEX(u_tex, v_uvq.xy) * v_color;
+#else
   vec4 c = v_color;
   if (v_grad.w > 0.0) {
     float t = clamp((length(v_grad.xy) - v_grad.z) / max(v_grad.w - v_grad.z, 1e-5), 0.0, 1.0);
@@ -94,6 +99,7 @@ void main() {
   // Sheet frames stay inside their texels, so the filter takes nothing from a neighbour.
   vec2 uv = clamp(v_uvq.xy / v_uvq.z, v_uvClamp.xy, v_uvClamp.zw);
   vec4 o = TEX(u_tex, uv) * c;
+#endif
 #if MASKS > 0
   o *= maskValue(u_mask0, v_mask[0], u_maskClamp[0]);
 #endif
@@ -137,21 +143,24 @@ GLuint compile(Console& console, GLenum type, const std::string& src) {
 ShaderPrograms::~ShaderPrograms() { release(); }
 
 void ShaderPrograms::release() {
-  for (Program& p : programs_) {
-    if (p.id) glDeleteProgram(p.id);
-    p = Program{};
-  }
+  for (auto& row : programs_)
+    for (Program& p : row) {
+      if (p.id) glDeleteProgram(p.id);
+      p = Program{};
+    }
 }
 
 bool ShaderPrograms::init(Console& console) {
   release();
   const std::string head = header();
-  for (int n = 0; n <= kMaxMasks; ++n) {
+  for (int variant = 0; variant < 2 * (kMaxMasks + 1); ++variant) {
+    const int n = variant % (kMaxMasks + 1);
+    const bool plain = variant > kMaxMasks;
     std::string defs = head;
     defs += kCompat;
     defs += "#define MASKS ";
     defs += static_cast<char>('0' + n);
-    defs += '\n';
+    defs += plain ? "\n#define PLAIN 1\n" : "\n#define PLAIN 0\n";
     GLuint vs = compile(console, GL_VERTEX_SHADER, defs + kVertex);
     GLuint fs = compile(console, GL_FRAGMENT_SHADER, defs + kFragment);
     if (!vs || !fs) {
@@ -160,7 +169,7 @@ bool ShaderPrograms::init(Console& console) {
       release();
       return false;
     }
-    Program& p = programs_[n];
+    Program& p = programs_[plain ? 1 : 0][n];
     p.id = glCreateProgram();
     glAttachShader(p.id, vs);
     glAttachShader(p.id, fs);

@@ -1,6 +1,6 @@
 #pragma once
-// The renderer's shader programs: one per number of active masks (0..kMaxMasks), all sharing
-// one vertex layout. Written once for GLSL 3.30, GLSL ES 3.00 and GLSL ES 1.00.
+// The renderer's shader programs: one per number of active masks (0..kMaxMasks), each in a
+// full and a plain (shorter) form, all sharing one vertex layout. Written once for GLSL 3.30, GLSL ES 3.00 and GLSL ES 1.00.
 #include <epoxy/gl.h>
 
 namespace engine {
@@ -33,11 +33,12 @@ public:
   /// Compiles every variant for the current context. False and one console line on failure.
   bool init(Console& console);
   void release();
-  /// Program for a number of masks, 0..kMaxMasks.
-  const Program& forMasks(int n) const { return programs_[n]; }
+  /// Program for a number of masks, 0..kMaxMasks; `plain` for draws whose vertices all have
+  /// affine texture coordinates, no gradient and an open texture-coordinate box.
+  const Program& forMasks(int n, bool plain = false) const { return programs_[plain ? 1 : 0][n]; }
 
 private:
-  Program programs_[kMaxMasks + 1];
+  Program programs_[2][kMaxMasks + 1];
 };
 
 }  // namespace engine

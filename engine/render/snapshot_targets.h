@@ -22,6 +22,11 @@ public:
   /// The target of a snapshot (by object id) with this pixel size, made or resized as needed.
   /// nullptr when the driver refuses the framebuffer.
   const Target* get(unsigned long long id, int w, int h, unsigned frame);
+  /// The target under this id if there is one; makes nothing.
+  const Target* find(unsigned long long id) const {
+    auto it = targets_.find(id);
+    return it == targets_.end() ? nullptr : &it->second;
+  }
   /// Frees targets whose snapshots were not drawn for a while.
   void endFrame(unsigned frame);
   void release();

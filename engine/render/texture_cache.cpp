@@ -97,6 +97,7 @@ bool TextureCache::load(const std::string& path, WrapMode wx, WrapMode wy, bool 
     premultiply(data, n);
   }
   upload(out, w, h, data, wx, wy);
+  out.cover = computeCover(data, w, h);
   stbi_image_free(data);
   return true;
 }
@@ -106,6 +107,7 @@ const Texture* TextureCache::lookup(const std::string& path, WrapMode wx, WrapMo
   auto it = entries_.find(path);
   if (it == entries_.end()) it = entries_.emplace(path, Entry{}).first;
   Slot& s = (asMask ? it->second.mask : it->second.image)[static_cast<size_t>(variant(wx, wy))];
+  s.lastFrame = frame_;
   if (!s.tried) {
     s.tried = true;
     load(path, wx, wy, asMask, s.tex);
@@ -142,7 +144,16 @@ const Texture* TextureCache::text(const Text& t, unsigned frame) {
 
 void TextureCache::endFrame(unsigned frame) {
   constexpr unsigned kKeepFrames = 120;  // about four seconds at 30 frames a second
+  frame_ = frame + 1;
   if (frame % 30 != 0) return;
+  for (auto& [path, e] : entries_) {
+    for (auto* slots : {&e.image, &e.mask})
+      for (Slot& s : *slots)
+        if (s.tex.id && frame - s.lastFrame > kKeepPictureFrames) {
+          glDeleteTextures(1, &s.tex.id);
+          s = Slot{};  // loads again when next drawn
+        }
+  }
   evict_.clear();
   for (const auto& [id, t] : texts_)
     if (frame - t.lastFrame > kKeepFrames) evict_.push_back(id);

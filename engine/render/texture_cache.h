@@ -6,11 +6,13 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/display/types.h"
+#include "engine/render/coverage.h"
 
 namespace engine {
 
@@ -20,6 +22,7 @@ class Text;
 struct Texture {
   GLuint id = 0;
   int w = 0, h = 0;  ///< pixel size
+  std::shared_ptr<const PictureCover> cover;  ///< pictures and masks; null for text and white
 };
 
 class TextureCache {
@@ -40,8 +43,11 @@ public:
   const Texture& white() const { return white_; }
   /// The texture of a Text object's bitmap, uploaded again whenever its generation changes.
   const Texture* text(const Text& t, unsigned frame);
-  /// Drops text textures not used for a while (their objects are likely gone).
+  /// Drops text textures not used for a while (their objects are likely gone), and pictures
+  /// and masks not used for kKeepPictureFrames (they load again when next drawn), so memory
+  /// follows what is on screen rather than everything shown since the start.
   void endFrame(unsigned frame);
+  static constexpr unsigned kKeepPictureFrames = 600;  ///< about 20 seconds at 30 frames a second
 
   /// Textures created or re-uploaded since the last call.
   int takeUploads() { const int n = uploads_; uploads_ = 0; return n; }
@@ -51,6 +57,7 @@ private:
   struct Slot {
     Texture tex;
     bool tried = false;  // a failed load is not retried every frame
+    unsigned lastFrame = 0;
   };
   struct Entry {
     std::array<Slot, kVariants> image, mask;
@@ -71,6 +78,7 @@ private:
   std::vector<unsigned char> scratch_;
   std::vector<unsigned long long> evict_;
   int uploads_ = 0;
+  unsigned frame_ = 0;  // the frame being drawn (the last endFrame's + 1)
   GLint maxSize_ = 2048;
 };
 

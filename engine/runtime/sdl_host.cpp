@@ -136,6 +136,7 @@ bool SdlHost::open() {
   }
   if (!window_->open(wo)) return false;
   renderer_ = std::make_unique<Renderer>(rt_.resources, rt_.fonts);
+  renderer_->setSnapshotLatency(!opt_.headless);  // a real window's thread must not wait for the driver
   if (!renderer_->init()) {
     rt_.console.print("host: the renderer could not start");
     return false;

@@ -132,5 +132,64 @@ TEST_F(RenderTest, SnapshotsNestAndKeepTheirOwnTargets) {
   EXPECT_EQ(renderer_->stats().snapshotPasses, 2);
 }
 
+TEST_F(RenderTest, ASnapshotsMaskGoesWithThePictureThroughTheCornerMapping) {
+  // A mask as large as the snapshot, opaque except for a transparent left quarter; the bottom
+  // corners move 30 units outwards, so the visible outline is a trapezoid.
+  const std::string maskPath = picture("quarter.png", 16, 16, [](int x, int) {
+    return Rgba{255, 255, 255, x < 4 ? 0 : 255};
+  });
+  auto snap = Snapshot::create(60, 40);
+  snap->x = 60;
+  snap->y = 80;
+  snap->clearColor = {0, 0, 1, 1};  // painted under the mask like the content
+  Mask m;
+  m.path = maskPath;
+  m.wrapX = m.wrapY = WrapMode::Clamp;
+  m.xScale = 60.0f / 16;
+  m.yScale = 40.0f / 16;
+  snap->mask = m;
+  snap->insert(rect(80, 60, {1, 0, 0, 1}, 40, 0));  // the right half and beyond
+  snap->x2 = -30;
+  snap->x3 = 30;
+  root().insert(snap);
+  draw();
+  // Quad rows run from y 60 (top, x 30..90) to y 100 (bottom, x 0..120); at row y the left
+  // edge is at 30 − 0.75 (y − 60) and the width is 60 + 1.5 (y − 60).
+  auto left = [](float y) { return 30 - 0.75f * (y - 60); };
+  auto width = [](float y) { return 60 + 1.5f * (y - 60); };
+  for (float y : {63.0f, 80.0f, 92.0f}) {
+    SCOPED_TRACE("row " + std::to_string(y));
+    const int iy = static_cast<int>(y);
+    const float x0 = left(y + 0.5f), w = width(y + 0.5f);
+    EXPECT_TRUE(near(at(static_cast<int>(x0 + 0.1f * w), iy), rgb(0, 0, 0)));  // the masked quarter moves along
+    EXPECT_TRUE(near(at(static_cast<int>(x0 + 0.35f * w), iy), rgb(0, 0, 1)));
+    EXPECT_TRUE(near(at(static_cast<int>(x0 + 0.9f * w), iy), rgb(1, 0, 0)));
+    EXPECT_TRUE(near(at(static_cast<int>(x0 - 3), iy), rgb(0, 0, 0)));  // outside the trapezoid
+  }
+  // Near the bottom the picture reaches far beyond the unmoved rectangle (x 30..90).
+  EXPECT_TRUE(near(at(115, 98), rgb(1, 0, 0)));
+  EXPECT_TRUE(near(at(40, 98), rgb(0, 0, 1)));
+}
+
+TEST_F(RenderTest, WithLatencyASnapshotShowsTheContentOfTheFrameBefore) {
+  renderer_->setSnapshotLatency(true);
+  auto snap = Snapshot::create(40, 20);
+  snap->x = 60;
+  snap->y = 80;
+  snap->insert(rect(40, 20, {1, 0, 0, 1}));
+  root().insert(snap);
+  draw();  // nothing from before yet: this frame's content
+  EXPECT_TRUE(near(at(60, 80), rgb(1, 0, 0)));
+  static_cast<RectShape&>(*snap->child(1)).fill = Paint::solid({0, 1, 0, 1});
+  draw();
+  EXPECT_TRUE(near(at(60, 80), rgb(1, 0, 0)));  // the frame before
+  draw();
+  EXPECT_TRUE(near(at(60, 80), rgb(0, 1, 0)));
+  snap->w = 30;  // a new size starts afresh with the frame's own content
+  static_cast<RectShape&>(*snap->child(1)).fill = Paint::solid({0, 0, 1, 1});
+  draw();
+  EXPECT_TRUE(near(at(60, 80), rgb(0, 0, 1)));
+}
+
 }  // namespace
 }  // namespace engine::test

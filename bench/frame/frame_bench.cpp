@@ -1,0 +1,168 @@
+// Whole-frame benchmark: the real app on the harness, drawn offscreen by the real renderer on
+// Mesa's software rasteriser, every frame finished before the next (so the time is what the
+// rasteriser spends, not only what the renderer submits).
+//
+//   build/bin/bench_frame              every scene at 1 and 2 rasteriser threads (a table)
+//   build/bin/bench_frame --only flat  scenes whose name holds "flat"
+//   build/bin/bench_frame --frames 60  measured frames per scene (default 30)
+//   build/bin/bench_frame --reference  with the renderer's savings off: every layer drawn
+//                                      whole, as before they existed (the "before" figures)
+//
+// Columns: median frame time (step + draw + finish) at LP_NUM_THREADS=1 and 2, the median
+// time the calling thread spends inside Renderer::render at 2 threads (submission plus any
+// wait for the driver; snapshots with one frame of latency, as real windows draw them), draw
+// calls, and covered pixels per screen pixel.
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/frame/frame_scenes.h"
+#include "engine/render/gl_window.h"
+#include "engine/render/renderer.h"
+#include "engine/render/view.h"
+
+namespace {
+
+constexpr int kW = 480, kH = 860;
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct Row {
+  double frameMs[2] = {0, 0};  // at 1 and 2 threads
+  double renderMs = 0, draws = 0, covered = 0;
+};
+
+int worker(int frames, const std::string& only, bool reference) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  engine::Console quiet;
+  engine::GlWindow win(quiet);
+  engine::GlWindowOptions wo;
+  wo.headless = true;
+  wo.width = kW;
+  wo.height = kH;
+  if (!win.open(wo)) {
+    std::fprintf(stderr, "bench_frame: no offscreen OpenGL context\n");
+    return 1;
+  }
+  std::fprintf(stdout, "#gl\t%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  using clock = std::chrono::steady_clock;
+  auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  for (const framebench::Scene& sc : framebench::allScenes()) {
+    if (!only.empty() && sc.name.find(only) == std::string::npos) continue;
+    auto h = framebench::prepare(sc);
+    engine::Renderer r(h->rt->resources, h->rt->fonts);
+    if (!r.init()) return 1;
+    r.setSnapshotLatency(!reference);  // as real windows draw
+    if (reference) {
+      r.setOcclusion(false);
+      r.setTrimming(false);
+      r.setUnmasking(false);
+    }
+    engine::View v = engine::View::fit(kW, kH);
+    v.scale = h->rt->pixelScale();
+    std::vector<double> frame, render, draws, covered;
+    for (int i = -10; i < frames; ++i) {  // ten frames to upload textures and warm caches
+      const auto t0 = clock::now();
+      h->rt->step();
+      const auto t1 = clock::now();
+      r.render(h->rt->stage, v);
+      const auto t2 = clock::now();
+      win.swap();  // headless: waits for the driver to finish the frame
+      const auto t3 = clock::now();
+      if (i < 0) continue;
+      frame.push_back(ms(t3 - t0));
+      render.push_back(ms(t2 - t1));
+      draws.push_back(r.stats().drawCalls);
+      covered.push_back(r.stats().coveredPixels / (static_cast<double>(kW) * kH));
+    }
+    std::fprintf(stdout, "R\t%s\t%.2f\t%.2f\t%.0f\t%.2f\n", sc.name.c_str(), median(frame), median(render),
+                 median(draws), median(covered));
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
+/// Runs this program as a worker with `threads` rasteriser threads; rows by scene name.
+bool runWorker(const char* self, int threads, int frames, const std::string& only, bool reference,
+               std::vector<std::string>& order,
+               std::map<std::string, Row>& rows, std::string& gl) {
+  std::string cmd = "LP_NUM_THREADS=" + std::to_string(threads) + " '" + self + "' --worker --frames " +
+                    std::to_string(frames);
+  if (!only.empty()) cmd += " --only '" + only + "'";
+  if (reference) cmd += " --reference";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return false;
+  char line[512];
+  while (std::fgets(line, sizeof line, p)) {
+    std::vector<std::string> f;
+    char* save = nullptr;
+    for (char* t = strtok_r(line, "\t\n", &save); t; t = strtok_r(nullptr, "\t\n", &save)) f.emplace_back(t);
+    if (f.size() == 2 && f[0] == "#gl") gl = f[1];
+    if (f.size() != 6 || f[0] != "R") continue;
+    if (!rows.count(f[1])) order.push_back(f[1]);
+    Row& r = rows[f[1]];
+    r.frameMs[threads - 1] = std::atof(f[2].c_str());
+    if (threads == 2) {
+      r.renderMs = std::atof(f[3].c_str());
+      r.draws = std::atof(f[4].c_str());
+      r.covered = std::atof(f[5].c_str());
+    }
+  }
+  return pclose(p) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool isWorker = false, reference = false;
+  int frames = 30;
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--worker") isWorker = true;
+    else if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
+    else if (a == "--only" && i + 1 < argc) only = argv[++i];
+    else if (a == "--reference") reference = true;
+    else if (a == "--help") {
+      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--reference]\n");
+      return 0;
+    } else {
+      std::fprintf(stderr, "bench_frame: unknown argument %s (try --help)\n", a.c_str());
+      return 2;
+    }
+  }
+  if (isWorker) return worker(frames, only, reference);
+
+  std::vector<std::string> order;
+  std::map<std::string, Row> rows;
+  std::string gl;
+  for (int threads : {1, 2}) {
+    if (!runWorker(argv[0], threads, frames, only, reference, order, rows, gl)) {
+      std::fprintf(stderr, "bench_frame: the worker at %d threads failed\n", threads);
+      return 1;
+    }
+  }
+  std::printf("%d x %d, %d frames a scene, %s%s\n\n", kW, kH, frames, gl.c_str(),
+              reference ? ", reference renderer (savings off)" : "");
+  std::printf("| scene | frame ms, 1 thread | frame ms, 2 threads | in render() ms | draw calls | covered / screen |\n");
+  std::printf("|---|---|---|---|---|---|\n");
+  for (const std::string& name : order) {
+    const Row& r = rows[name];
+    std::printf("| %s | %.1f | %.1f | %.1f | %.0f | %.1f |\n", name.c_str(), r.frameMs[0], r.frameMs[1],
+                r.renderMs, r.draws, r.covered);
+  }
+  return 0;
+}

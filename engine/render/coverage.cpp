@@ -1,0 +1,171 @@
+#include "engine/render/coverage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace engine {
+
+namespace {
+
+constexpr int kSides = 16;         // sides of the polygon laid around the texels that matter
+constexpr float kReach = 1.5f;     // texels: the filter's reach plus a safety margin
+constexpr int kEdgeTexels = 2;     // texels that matter this close to an edge: no trimming
+
+PictureCover::Hull hullOf(const unsigned char* rgba, int w, int h, const std::function<bool(const unsigned char*)>& matters) {
+  PictureCover::Hull out;
+  std::vector<Point> pts;
+  bool any = false;
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* row = rgba + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+    int lo = -1, hi = -1;
+    for (int x = 0; x < w; ++x)
+      if (matters(row + 4 * x)) {
+        lo = x;
+        break;
+      }
+    if (lo < 0) continue;
+    for (int x = w - 1; x >= lo; --x)
+      if (matters(row + 4 * x)) {
+        hi = x;
+        break;
+      }
+    any = true;
+    if (lo < kEdgeTexels || hi >= w - kEdgeTexels || y < kEdgeTexels || y >= h - kEdgeTexels) return out;  // full
+    const float y0 = static_cast<float>(y) - kReach, y1 = static_cast<float>(y + 1) + kReach;
+    const float x0 = static_cast<float>(lo) - kReach, x1 = static_cast<float>(hi + 1) + kReach;
+    pts.push_back({x0, y0});
+    pts.push_back({x0, y1});
+    pts.push_back({x1, y0});
+    pts.push_back({x1, y1});
+  }
+  out.full = false;
+  if (!any) return out;  // nothing matters: an empty polygon
+  // Support lines in kSides directions; consecutive ones meet at the polygon's corners.
+  float support[kSides];
+  float nx[kSides], ny[kSides];
+  for (int k = 0; k < kSides; ++k) {
+    const double a = 2 * 3.14159265358979 * k / kSides;
+    nx[k] = static_cast<float>(std::cos(a));
+    ny[k] = static_cast<float>(std::sin(a));
+    float best = -1e30f;
+    for (const Point& p : pts) best = std::max(best, nx[k] * p.x + ny[k] * p.y);
+    support[k] = best + 0.01f;  // never cut through a corner point by rounding
+  }
+  for (int k = 0; k < kSides; ++k) {
+    const int j = (k + 1) % kSides;
+    const float det = nx[k] * ny[j] - ny[k] * nx[j];
+    const float x = (support[k] * ny[j] - ny[k] * support[j]) / det;
+    const float y = (nx[k] * support[j] - support[k] * nx[j]) / det;
+    out.poly.push_back({x / static_cast<float>(w), y / static_cast<float>(h)});
+  }
+  return out;
+}
+
+float cross(const Point& a, const Point& b, const Point& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+
+/// Largest rectangle of cells, each cell kCell texels wide, in which every texel (and the
+/// filter's reach around the cell) has alpha 255.
+void solidRect(const unsigned char* rgba, int w, int h, float out[4]) {
+  constexpr int kCell = 8, kMargin = 2;
+  const int cw = w / kCell, ch = h / kCell;
+  out[0] = out[1] = out[2] = out[3] = 0;
+  if (cw < 1 || ch < 1) return;
+  std::vector<unsigned char> solid(static_cast<size_t>(cw) * static_cast<size_t>(ch), 0);
+  for (int cy = 0; cy < ch; ++cy)
+    for (int cx = 0; cx < cw; ++cx) {
+      const int x0 = cx * kCell - kMargin, x1 = (cx + 1) * kCell + kMargin;
+      const int y0 = cy * kCell - kMargin, y1 = (cy + 1) * kCell + kMargin;
+      if (x0 < 0 || y0 < 0 || x1 > w || y1 > h) continue;  // the edge: the clamp decides there
+      bool all = true;
+      for (int y = y0; y < y1 && all; ++y)
+        for (int x = x0; x < x1 && all; ++x) all = rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3] == 255;
+      solid[static_cast<size_t>(cy) * static_cast<size_t>(cw) + static_cast<size_t>(cx)] = all;
+    }
+  // Largest rectangle under each row's histogram of solid cells.
+  std::vector<int> height(static_cast<size_t>(cw), 0);
+  long best = 0;
+  for (int cy = 0; cy < ch; ++cy) {
+    for (int cx = 0; cx < cw; ++cx) {
+      int& hgt = height[static_cast<size_t>(cx)];
+      hgt = solid[static_cast<size_t>(cy) * static_cast<size_t>(cw) + static_cast<size_t>(cx)] ? hgt + 1 : 0;
+    }
+    for (int cx = 0; cx < cw; ++cx) {
+      int minH = height[static_cast<size_t>(cx)];
+      for (int ex = cx; ex < cw && minH > 0; ++ex) {
+        minH = std::min(minH, height[static_cast<size_t>(ex)]);
+        const long area = static_cast<long>(minH) * (ex - cx + 1);
+        if (area > best) {
+          best = area;
+          out[0] = static_cast<float>(cx * kCell) / static_cast<float>(w);
+          out[2] = static_cast<float>((ex + 1) * kCell) / static_cast<float>(w);
+          out[1] = static_cast<float>((cy - minH + 1) * kCell) / static_cast<float>(h);
+          out[3] = static_cast<float>((cy + 1) * kCell) / static_cast<float>(h);
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<const PictureCover> computeCover(const unsigned char* rgba, int w, int h) {
+  auto c = std::make_shared<PictureCover>();
+  if (!rgba || w <= 0 || h <= 0) return c;
+  c->alpha = hullOf(rgba, w, h, [](const unsigned char* p) { return p[3] != 0; });
+  c->colour = hullOf(rgba, w, h, [](const unsigned char* p) { return (p[0] | p[1] | p[2]) != 0; });
+  c->opaque = true;
+  for (size_t i = 0, n = static_cast<size_t>(w) * static_cast<size_t>(h); i < n && c->opaque; ++i) c->opaque = rgba[i * 4 + 3] == 255;
+  solidRect(rgba, w, h, c->solid);
+  c->notWhite = hullOf(rgba, w, h, [](const unsigned char* p) { return p[0] != p[3] || p[1] != p[3] || p[2] != p[3]; });
+  return c;
+}
+
+float polygonArea(const Point* p, int n) {
+  float twice = 0;
+  for (int i = 0; i < n; ++i) {
+    const Point& a = p[i];
+    const Point& b = p[(i + 1) % n];
+    twice += a.x * b.y - b.x * a.y;
+  }
+  return std::fabs(twice) * 0.5f;
+}
+
+int clipConvex(const Point* subject, int n, const Point* clip, int m, Point* out, int cap) {
+  constexpr int kMax = 128;
+  if (n < 3 || m < 3) return 0;
+  if (n + m > kMax) return -1;
+  // Keep the side of each clip edge on which the clip polygon itself lies.
+  float orient = 0;
+  for (int i = 0; i < m; ++i) orient += clip[i].x * clip[(i + 1) % m].y - clip[(i + 1) % m].x * clip[i].y;
+  const float sign = orient >= 0 ? 1.0f : -1.0f;
+  Point bufA[kMax], bufB[kMax];
+  Point* a = bufA;
+  Point* b = bufB;
+  std::copy(subject, subject + n, a);
+  int na = n;
+  for (int e = 0; e < m && na > 0; ++e) {
+    const Point& c0 = clip[e];
+    const Point& c1 = clip[(e + 1) % m];
+    int nb = 0;
+    for (int i = 0; i < na; ++i) {
+      const Point& p = a[i];
+      const Point& q = a[(i + 1) % na];
+      const float dp = sign * cross(c0, c1, p), dq = sign * cross(c0, c1, q);
+      if (dp >= 0) b[nb++] = p;
+      if ((dp >= 0) != (dq >= 0)) {
+        const float t = dp / (dp - dq);
+        b[nb++] = {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+      }
+      if (nb > kMax - 2) return -1;
+    }
+    std::swap(a, b);
+    na = nb;
+  }
+  if (na < 3) return 0;
+  if (na > cap) return -1;
+  std::copy(a, a + na, out);
+  return na;
+}
+
+}  // namespace engine

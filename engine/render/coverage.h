@@ -1,0 +1,49 @@
+#pragma once
+// Where a picture can change what lies beneath it. Large parts of many pictures leave the
+// target as it is (a glow's black corners under additive blending, a shine's transparent
+// surround, the white of a multiplied shadow, everything outside a disc mask); drawing them
+// costs the software rasteriser as much as drawing anything else. Each picture gets, once
+// when it is uploaded, a convex polygon (in texture coordinates 0..1) that holds every texel
+// that matters plus the reach of the linear filter; the renderer clips a picture's quad to
+// it (and to the polygons of clamped masks), so only the part that can change pixels is
+// rasterised and the picture stays exactly what it was. No GL here.
+#include <memory>
+#include <vector>
+
+#include "engine/display/types.h"
+
+namespace engine {
+
+/// Convex outline, counter-clockwise in y-down coordinates or clockwise, either is accepted.
+using Polygon = std::vector<Point>;
+
+/// Outlines of a picture's texels that matter, one per kind of blending (see renderer.cpp).
+/// An empty polygon with `full` false means no texel matters; `full` means the whole picture.
+struct PictureCover {
+  struct Hull {
+    bool full = true;
+    Polygon poly;  // texture coordinates, used when !full
+  };
+  Hull alpha;     ///< texels with alpha > 0 (normal, screen, tinted multiply; masks)
+  Hull colour;    ///< texels with any colour > 0 (additive)
+  Hull notWhite;  ///< texels whose colour differs from their alpha (multiply untinted)
+  bool opaque = false;  ///< every texel has alpha 1
+  /// A rectangle (uMin, vMin, uMax, vMax; texture coordinates) where every sample, filter
+  /// included, has alpha exactly 1; empty (uMin >= uMax) when there is none worth keeping.
+  float solid[4] = {0, 0, 0, 0};
+};
+
+/// Computes the cover of premultiplied RGBA texels (top row first). Pictures whose texels
+/// that matter reach within two texels of an edge get `full` hulls: tiling would carry the
+/// filter across the edge, and such pictures have little to trim anyway.
+std::shared_ptr<const PictureCover> computeCover(const unsigned char* rgba, int w, int h);
+
+/// Clips the convex polygon `subject` (n points) by the convex polygon `clip`; writes at most
+/// `cap` points to `out` and answers their number: 0 when nothing is left, −1 when the
+/// result would not fit (the caller then keeps the unclipped polygon). Does not allocate.
+int clipConvex(const Point* subject, int n, const Point* clip, int m, Point* out, int cap);
+
+/// Area of a polygon (absolute, pixels² for pixel points).
+float polygonArea(const Point* p, int n);
+
+}  // namespace engine

@@ -1,0 +1,267 @@
+// Skipping what is drawn only to be painted over. The screen is split into tiles; a first
+// walk over the tree (the same walk, drawing nothing) marks each tile that an opaque picture
+// covers wholly: normal blending, full opacity and tint alpha, a texture opaque in every
+// texel, and inside the part of its masks that is exactly opaque. Such a picture replaces
+// every pixel beneath it, so a drawing that comes earlier and lies wholly in tiles marked by
+// a later picture cannot show and is not drawn. Only the screen's own target takes part:
+// snapshot contents are drawn as they are, but where a snapshot's content is opaque its quad
+// hides what lies beneath it on the screen.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/display/image.h"
+#include "engine/display/snapshot.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+float cross(const Point& a, const Point& b, float x, float y) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); }
+
+/// Whether (x, y) lies inside the convex polygon (either orientation), edges included.
+bool insideConvex(const Point* p, int n, float x, float y) {
+  bool pos = false, neg = false;
+  for (int i = 0; i < n; ++i) {
+    const float c = cross(p[i], p[(i + 1) % n], x, y);
+    pos |= c > 0;
+    neg |= c < 0;
+    if (pos && neg) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void Renderer::noteOccluder(const Image& img, const State& s) {
+  if ((curSeq_ < 0 && !collecting_) || s.blend != BlendMode::Normal || s.solidN < 0 || !img.loaded()) return;
+  if (!(s.alpha * s.tint.a >= 1.0f)) return;
+  const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY);
+  if (!t || !t->cover || !t->cover->opaque) return;
+  const Bounds lb = img.localBounds();
+  if (lb.empty()) return;
+  Point poly[16] = {s.m.apply(lb.xMin, lb.yMin), s.m.apply(lb.xMax, lb.yMin), s.m.apply(lb.xMax, lb.yMax),
+                    s.m.apply(lb.xMin, lb.yMax)};
+  int n = 4;
+  if (s.solidN > 0) {
+    Point cut[16];
+    n = clipConvex(poly, n, s.solidPoly, s.solidN, cut, 16);
+    if (n <= 0) return;
+    std::copy_n(cut, n, poly);
+  }
+  // Pixels outside the clip are not drawn by it, so they are not hidden by it either.
+  const Point clip[4] = {{s.clip.x0, s.clip.y0}, {s.clip.x1, s.clip.y0}, {s.clip.x1, s.clip.y1}, {s.clip.x0, s.clip.y1}};
+  Point cut[16];
+  n = clipConvex(poly, n, clip, 4, cut, 16);
+  if (n <= 0) return;
+  if (collecting_) {  // inside a snapshot: its texture becomes opaque there
+    collecting_->points.insert(collecting_->points.end(), cut, cut + n);
+    collecting_->sizes.push_back(n);
+    return;
+  }
+  markTiles(cut, n, curSeq_);
+}
+
+void Renderer::noteSnapshot(Snapshot& snap, const State& s) {
+  if (!(snap.w > 0) || !(snap.h > 0)) return;
+  const int pw = std::clamp(static_cast<int>(std::ceil(snap.w * viewScale_)), 1, static_cast<int>(maxTexture_));
+  const int ph = std::clamp(static_cast<int>(std::ceil(snap.h * viewScale_)), 1, static_cast<int>(maxTexture_));
+  const unsigned long long key = snap.id() * 2 + (snapshotLatency_ ? (frame_ & 1u) : 0u);
+  // What this frame's content pass will make opaque, in the snapshot's target pixels. Alpha
+  // only grows under every blend mode, so later content cannot open it up again.
+  SnapshotCover& cover = snapshotCovers_[key];
+  cover = SnapshotCover{pw, ph, frame_, {}, {}};
+  const float l = -snap.anchorX * snap.w, top = -snap.anchorY * snap.h;
+  const float sx = static_cast<float>(pw) / snap.w, sy = static_cast<float>(ph) / snap.h;
+  State inner;
+  inner.m = {sx, 0, 0, sy, -l * sx, -top * sy};
+  inner.clip = {0, 0, static_cast<float>(pw), static_cast<float>(ph)};
+  if (snap.mask && !pushMask(snap, inner)) return;
+  const int seq = curSeq_;
+  ++targetDepth_;
+  collecting_ = &cover;
+  for (const auto& c : snap.children()) walk(*c, inner);
+  collecting_ = nullptr;
+  --targetDepth_;
+  curSeq_ = seq;
+  if (curSeq_ < 0 || s.blend != BlendMode::Normal || s.solidN < 0 || !(s.alpha * s.tint.a >= 1.0f)) return;
+  // The texture the quad shows: last frame's under latency (as drawSnapshot picks it).
+  const SnapshotCover* shown = &cover;
+  if (snapshotLatency_) {
+    const unsigned long long prevKey = snap.id() * 2 + ((frame_ + 1) & 1u);
+    const SnapshotTargets::Target* prev = targets_.find(prevKey);
+    auto it = snapshotCovers_.find(prevKey);
+    if (prev && prev->w == pw && prev->h == ph && prev->lastFrame + 1 == frame_) {
+      if (it == snapshotCovers_.end() || it->second.w != pw || it->second.h != ph) return;  // not known
+      shown = &it->second;
+    }
+  }
+  // The quad's projective map: texture pixel (x, y) → target pixel.
+  Point local[4], q[4];
+  snap.corners(local);  // TL, BL, BR, TR
+  for (int i = 0; i < 4; ++i) q[i] = s.m.apply(local[i].x, local[i].y);
+  const double x0 = q[0].x, y0 = q[0].y, x1 = q[3].x, y1 = q[3].y, x2 = q[2].x, y2 = q[2].y, x3 = q[1].x, y3 = q[1].y;
+  const double sxx = x0 - x1 + x2 - x3, syy = y0 - y1 + y2 - y3;
+  const double dx1 = x1 - x2, dx2 = x3 - x2, dy1 = y1 - y2, dy2 = y3 - y2;
+  const double den = dx1 * dy2 - dx2 * dy1;
+  if (std::fabs(den) < 1e-12) return;
+  const double g = (sxx * dy2 - dx2 * syy) / den, hh = (dx1 * syy - sxx * dy1) / den;
+  const double a = x1 - x0 + g * x1, b = x3 - x0 + hh * x3, d = y1 - y0 + g * y1, e = y3 - y0 + hh * y3;
+  auto map = [&](const Point& p) {
+    const double u = p.x / pw, v = p.y / ph, w = g * u + hh * v + 1;
+    return Point{static_cast<float>((a * u + b * v + x0) / w), static_cast<float>((d * u + e * v + y0) / w)};
+  };
+  const Point clip[4] = {{s.clip.x0, s.clip.y0}, {s.clip.x1, s.clip.y0}, {s.clip.x1, s.clip.y1}, {s.clip.x0, s.clip.y1}};
+  size_t at = 0;
+  for (int size : shown->sizes) {
+    Point poly[16], cut[32];
+    const int n = std::min(size, 16);
+    for (int i = 0; i < n; ++i) poly[i] = map(shown->points[at + static_cast<size_t>(i)]);
+    at += static_cast<size_t>(size);
+    int m = n;
+    if (s.solidN > 0) {
+      m = clipConvex(poly, m, s.solidPoly, s.solidN, cut, 32);
+      if (m <= 0) continue;
+      std::copy_n(cut, m, poly);
+    }
+    m = clipConvex(poly, std::min(m, 16), clip, 4, cut, 32);
+    if (m > 0) markTiles(cut, m, curSeq_);
+  }
+}
+
+void Renderer::markTiles(const Point* poly, int n, int seq) {
+  float x0 = poly[0].x, x1 = poly[0].x, y0 = poly[0].y, y1 = poly[0].y;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, poly[i].x);
+    x1 = std::max(x1, poly[i].x);
+    y0 = std::min(y0, poly[i].y);
+    y1 = std::max(y1, poly[i].y);
+  }
+  const int tx0 = std::max(0, static_cast<int>(std::floor(x0 / kTile)));
+  const int ty0 = std::max(0, static_cast<int>(std::floor(y0 / kTile)));
+  const int tx1 = std::min(tilesX_ - 1, static_cast<int>(std::floor(x1 / kTile)));
+  const int ty1 = std::min(tilesY_ - 1, static_cast<int>(std::floor(y1 / kTile)));
+  for (int ty = ty0; ty <= ty1; ++ty) {
+    for (int tx = tx0; tx <= tx1; ++tx) {
+      // The tile as far as it lies on the target; convex, so its corners decide.
+      const float ax = static_cast<float>(tx * kTile), ay = static_cast<float>(ty * kTile);
+      const float bx = static_cast<float>(std::min((tx + 1) * kTile, targetW_));
+      const float by = static_cast<float>(std::min((ty + 1) * kTile, targetH_));
+      if (insideConvex(poly, n, ax, ay) && insideConvex(poly, n, bx, ay) && insideConvex(poly, n, bx, by) &&
+          insideConvex(poly, n, ax, by)) {
+        int& o = occ_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx)];
+        o = std::max(o, seq);
+      }
+    }
+  }
+}
+
+bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv,
+                           const float c[4], const float box[4]) {
+  const bool hiding = curSeq_ >= 0 && occlusion_ && !occ_.empty();
+  const bool solid = unmasking_ && s.mask != 0 && s.solidN > 0;
+  if (!hiding && !solid) return false;
+  float x0 = poly[0].x, x1 = poly[0].x, y0 = poly[0].y, y1 = poly[0].y;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, poly[i].x);
+    x1 = std::max(x1, poly[i].x);
+    y0 = std::min(y0, poly[i].y);
+    y1 = std::max(y1, poly[i].y);
+  }
+  const float tw = static_cast<float>(curTargetW_), th = static_cast<float>(curTargetH_);
+  x0 = std::max({x0, s.clip.x0, 0.0f});
+  y0 = std::max({y0, s.clip.y0, 0.0f});
+  x1 = std::min({x1, s.clip.x1, tw});
+  y1 = std::min({y1, s.clip.y1, th});
+  if (x0 >= x1 || y0 >= y1) return false;
+  const int tx0 = static_cast<int>(std::floor(x0 / kTile)), ty0 = static_cast<int>(std::floor(y0 / kTile));
+  const int tx1 = static_cast<int>(std::ceil(x1 / kTile)) - 1, ty1 = static_cast<int>(std::ceil(y1 / kTile)) - 1;
+  // Per tile: 0 hidden by a later opaque picture, 1 drawn with the masks, 2 inside the part
+  // of the masks that is exactly opaque, so drawn without them (the cheaper shader).
+  auto kind = [&](int tx, int ty) {
+    if (hiding && occ_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx)] > curSeq_)
+      return 0;
+    if (solid) {
+      const float ax = static_cast<float>(tx * kTile), ay = static_cast<float>(ty * kTile);
+      const float bx = std::min(static_cast<float>((tx + 1) * kTile), tw), by = std::min(static_cast<float>((ty + 1) * kTile), th);
+      if (insideConvex(s.solidPoly, s.solidN, ax, ay) && insideConvex(s.solidPoly, s.solidN, bx, ay) &&
+          insideConvex(s.solidPoly, s.solidN, bx, by) && insideConvex(s.solidPoly, s.solidN, ax, by))
+        return 2;
+    }
+    return 1;
+  };
+  const int cols = tx1 - tx0 + 1;
+  rowKinds_.resize(static_cast<size_t>(2 * cols));
+  int* cur = rowKinds_.data();
+  int* next = cur + cols;
+  bool special = false;
+  for (int ty = ty0; ty <= ty1 && !special; ++ty)
+    for (int tx = tx0; tx <= tx1 && !special; ++tx) special = kind(tx, ty) != 1;
+  if (!special) return false;
+  // Pieces cut along tile edges: whole pixel lines, so neighbouring pieces neither overlap
+  // nor leave a gap, whatever their corners. Rows alike are cut as one.
+  const Point clipRect[4] = {{s.clip.x0, s.clip.y0}, {s.clip.x1, s.clip.y0}, {s.clip.x1, s.clip.y1}, {s.clip.x0, s.clip.y1}};
+  Point whole[64];
+  const int k = clipConvex(poly, n, clipRect, 4, whole, 64);
+  const double before = k > 0 ? polygonArea(whole, k) : 0;
+  double after = 0;
+  State open = s;
+  open.mask = 0;
+  auto fill = [&](int ty, int* row) {
+    for (int tx = tx0; tx <= tx1; ++tx) row[tx - tx0] = kind(tx, ty);
+  };
+  int rowStart = ty0;
+  fill(ty0, cur);
+  for (int ty = ty0; ty <= ty1; ++ty) {
+    if (ty < ty1) {
+      fill(ty + 1, next);
+      if (std::equal(cur, cur + cols, next)) continue;
+    }
+    for (int a = 0; a < cols;) {
+      int b = a;
+      while (b + 1 < cols && cur[b + 1] == cur[a]) ++b;
+      if (cur[a] != 0) {
+        const float rx0 = static_cast<float>((tx0 + a) * kTile), rx1 = std::min(static_cast<float>((tx0 + b + 1) * kTile), tw);
+        const float ry0 = static_cast<float>(rowStart * kTile), ry1 = std::min(static_cast<float>((ty + 1) * kTile), th);
+        pieces_.push_back({cur[a], PixelRect{rx0, ry0, rx1, ry1}});
+      }
+      a = b + 1;
+    }
+    rowStart = ty + 1;
+    std::swap(cur, next);
+  }
+  // The pieces do not overlap, so they may go in any order: those without masks first, then
+  // the others, two runs the batcher can join.
+  for (int want : {2, 1}) {
+    for (const auto& [k, r] : pieces_) {
+      if (k != want) continue;
+      const Point rect[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
+      Point piece[64];
+      const int m = clipConvex(poly, n, rect, 4, piece, 64);
+      if (m <= 0) continue;
+      emitPolygon(tex, k == 2 ? open : s, piece, m, toUv, c, box);
+      Point shown[64];
+      const int q = clipConvex(piece, m, clipRect, 4, shown, 64);
+      if (q > 0) after += polygonArea(shown, q);
+    }
+  }
+  pieces_.clear();
+  stats_.coveredPixels += after - before;
+  return true;
+}
+
+bool Renderer::occluded(const Bounds& b, const PixelRect& clip) const {
+  if (occ_.empty()) return false;
+  // A little margin: text draws its embossed copies a pixel beside its quad.
+  const float x0 = std::max(b.xMin - 2, std::max(clip.x0, 0.0f)), y0 = std::max(b.yMin - 2, std::max(clip.y0, 0.0f));
+  const float x1 = std::min(b.xMax + 2, std::min(clip.x1, static_cast<float>(targetW_)));
+  const float y1 = std::min(b.yMax + 2, std::min(clip.y1, static_cast<float>(targetH_)));
+  if (x0 >= x1 || y0 >= y1) return false;
+  const int tx0 = static_cast<int>(std::floor(x0 / kTile)), ty0 = static_cast<int>(std::floor(y0 / kTile));
+  const int tx1 = std::min(tilesX_ - 1, static_cast<int>(std::ceil(x1 / kTile)) - 1);
+  const int ty1 = std::min(tilesY_ - 1, static_cast<int>(std::ceil(y1 / kTile)) - 1);
+  for (int ty = ty0; ty <= ty1; ++ty)
+    for (int tx = tx0; tx <= tx1; ++tx)
+      if (occ_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx)] <= curSeq_) return false;
+  return true;
+}
+
+}  // namespace engine
