@@ -320,7 +320,7 @@ void App::finish(const std::string& reason) {
   saveOptions();
 }
 
-bool App::textFieldHasKeyboard() const { return GUI && GUI->Input != nullptr; }
+bool App::textFieldHasKeyboard() const { return rt.textInput.active() || (GUI && GUI->Input != nullptr); }
 
 void App::exitApp() {
   using glasswing::Table;
