@@ -1,6 +1,7 @@
 // Backdrop pictures: nebulae, stars, streaks, dust, overlays and their mask, smoke, the
 // orbit marker. Backdrops repeat left to right (they drift as two copies side by side).
 #include <cmath>
+#include <vector>
 
 #include "tools/assetgen/jobs.h"
 #include "tools/assetgen/noise.h"
@@ -140,41 +141,34 @@ Image puff(int size, uint32_t seed, float holes, float bright) {
 }
 
 Image overlay(int n) {
-    // Soft light leaks: broad gradients with a few large bokeh discs, grey so the tint rules.
+    // Soft light leaks: broad glows in a different arrangement in every picture, grey so
+    // the tint rules. Nothing narrow or sharp-edged, so nothing reads as a line or a ring.
     const int W = 270, H = 480;
     Image img(W, H);
     uint32_t s = 6000 + n * 17;
+    struct Glow {
+        float x, y, rx, ry, b;
+    };
+    std::vector<Glow> glows;
+    int count = 3 + n % 3;
+    for (int i = 0; i < count; ++i) {
+        uint32_t h = hash32(s + i * 7);
+        glows.push_back({hashUnit(h) * W, hashUnit(hash32(h + 1)) * H, 40 + 90 * hashUnit(hash32(h + 2)),
+                         50 + 140 * hashUnit(hash32(h + 3)), 0.25f + 0.35f * hashUnit(hash32(h + 4))});
+    }
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             float u = (x + 0.5f) / W, v = (y + 0.5f) / H;
             float g = fbm({u * 1.5f, v * 2.f, float(n)}, 4, s);
-            float beam = 0;
-            float ang = 0.6f + n * 0.9f;
-            float proj = (u - 0.5f) * std::cos(ang) + (v - 0.5f) * std::sin(ang) * 1.8f;
-            beam = std::exp(-proj * proj / 0.02f) * 0.5f;
-            float val = 0.15f + 0.25f * smoothstep(-0.6f, 0.8f, g) + beam * 0.7f;
-            img.set(x, y, {val, val, val}, 1);
-        }
-    for (int i = 0; i < 9; ++i) {
-        uint32_t h = hash32(s + i * 3);
-        float cx = hashUnit(h) * W, cy = hashUnit(hash32(h + 1)) * H, r = 14 + 40 * hashUnit(hash32(h + 2));
-        float b = 0.08f + 0.12f * hashUnit(hash32(h + 3));
-        for (int y = std::max(0, int(cy - r - 2)); y < std::min(H, int(cy + r + 2)); ++y)
-            for (int x = std::max(0, int(cx - r - 2)); x < std::min(W, int(cx + r + 2)); ++x) {
-                float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-                float a = coverage(d - r, 3.f) * (0.7f + 0.3f * smoothstep(r * 0.6f, r, d));
-                Pixel& p = img.at(x, y);
-                p.r = std::min(1.f, p.r + b * a);
-                p.g = std::min(1.f, p.g + b * a);
-                p.b = std::min(1.f, p.b + b * a);
+            float val = 0.1f + 0.2f * smoothstep(-0.6f, 0.8f, g);
+            for (const Glow& gl : glows) {
+                float ex = (x + 0.5f - gl.x) / gl.rx, ey = (y + 0.5f - gl.y) / gl.ry;
+                val += gl.b * std::exp(-(ex * ex + ey * ey)) * (0.8f + 0.2f * g);
             }
-    }
-    // Fade towards the picture's border so no edge shows when it is stretched.
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            float e = smoothstep(0, 40, std::min({x + 0.5f, W - x - 0.5f, y + 0.5f, H - y - 0.5f}));
-            Pixel& p = img.at(x, y);
-            p.r *= e; p.g *= e; p.b *= e;
+            // Fade towards the picture's border so no edge shows when it is stretched.
+            float e = smoothstep(0, 60, std::min({x + 0.5f, W - x - 0.5f, y + 0.5f, H - y - 0.5f}));
+            val = clamp01(val) * e;
+            img.set(x, y, {val, val, val}, 1);
         }
     return img;
 }
