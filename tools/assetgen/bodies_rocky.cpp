@@ -202,7 +202,7 @@ Image makeMars() {
         float h = 0.45f * (1 - 0.7f * clamp01(young)) * craterRelief(p.dir, 610, 0.25f, nullptr) + 0.3f * fbm(p.dir * 8.f, 5, 611);
         h += 0.6f * smoothstep(1.3f, 0.3f, spotDistance(tharsis, lat, lon));
         float eo = spotDistance(olympus, lat, lon);
-        h += 2.5f * std::exp(-eo * eo * 1.6f) - 1.2f * smoothstep(0.25f, 0.1f, eo) + 0.6f * std::exp(-std::pow((eo - 1.05f) / 0.08f, 2.f));
+        h += 1.6f * std::exp(-eo * eo * 1.2f) * smoothstep(1.15f, 0.9f, eo + 0.05f * fbm(p.dir * 30.f, 3, 615)) - 0.5f * smoothstep(0.18f, 0.08f, eo);
         for (const GeoSpot& m : tharsisMontes) {
             float e = spotDistance(m, lat, lon);
             h += 1.4f * std::exp(-e * e * 1.5f) - 0.6f * smoothstep(0.3f, 0.12f, e);
