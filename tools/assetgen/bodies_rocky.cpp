@@ -41,9 +41,10 @@ float rayPattern(Vec3 d, Vec3 centre, float craterDeg, float reachDeg, uint32_t 
 
 // The darkest part of a set of spots (1 deep inside any, 0 outside), with a soft edge
 // roughened by noise so the outlines are not ellipses.
-float spotCover(const std::vector<GeoSpot>& spots, const SpherePoint& p, float latDeg, float lonDeg, uint32_t seed, float soft = 0.25f) {
+float spotCover(const std::vector<GeoSpot>& spots, const SpherePoint& p, float latDeg, float lonDeg, uint32_t seed, float soft = 0.25f,
+                float rough = 1.f) {
     float best = 0;
-    float n = 0.3f * fbm(p.dir * 4.f, 5, seed) + 0.1f * fbm(p.dir * 16.f, 3, seed + 1);
+    float n = rough * (0.3f * fbm(p.dir * 4.f, 5, seed) + 0.1f * fbm(p.dir * 16.f, 3, seed + 1));
     for (const GeoSpot& s : spots) best = std::max(best, smoothstep(1.f + soft, 1.f - soft, spotDistance(s, latDeg, lonDeg) + n));
     return best;
 }
@@ -98,9 +99,10 @@ Image makeMercury() {
 Image makeMoon() {
     // The maria of the near side (centred on longitude 0) and the few of the far side.
     const std::vector<GeoSpot> maria = {
-        {33, -16, 17, 15},     // Imbrium
-        {28, 17.5f, 10, 10},   // Serenitatis
-        {8.5f, 31, 12, 9},     // Tranquillitatis
+        {33, -16, 19, 16},     // Imbrium
+        {28, 17.5f, 11, 11},   // Serenitatis
+        {8.5f, 31, 13, 10},    // Tranquillitatis
+        {18, 5, 8, 6}, {20, 24, 6, 6}, {0, 40, 8, 6},  // the joins between them
         {17, 59, 8, 6.5f},     // Crisium
         {-8, 51, 7, 11},       // Fecunditatis
         {-15, 35.5f, 5, 5},    // Nectaris
@@ -110,8 +112,8 @@ Image makeMoon() {
         {7.5f, -31, 7, 5},     // Insularum
         {13, 3.6f, 4, 3},      // Vaporum
         {57, -35, 12, 5}, {56, -10, 12, 5}, {57, 15, 12, 5}, {58, 38, 8, 4},  // Frigoris
-        {20, -57, 14, 24},     // Oceanus Procellarum
-        {-2, -45, 10, 10},
+        {20, -57, 16, 26},     // Oceanus Procellarum
+        {-2, -45, 12, 11}, {30, -40, 10, 12}, {-12, -38, 8, 8},
         {0, 8, 4, 4},          // Sinus Medii
         {-19.4f, -92.8f, 4, 4}, // Orientale's dark centre
         {27, 148, 4, 4},       // Moscoviense
@@ -123,7 +125,7 @@ Image makeMoon() {
     };
     const Rayed rayed[] = {{-43.3f, -11.2f, 1.6f, 70}, {9.6f, -20.1f, 1.6f, 25}, {8.1f, -38, 0.9f, 18}, {23.7f, -47.4f, 0.8f, 12}};
     Field maria2 = sphereField(kBodyW, kBodyH, [&](const SpherePoint& p) {
-        return spotCover(maria, p, p.lat * 180 / kPi, std::remainder(p.lon * 180 / kPi - 180, 360.f), 301, 0.4f);
+        return spotCover(maria, p, p.lat * 180 / kPi, std::remainder(p.lon * 180 / kPi - 180, 360.f), 301, 0.35f, 1.5f);
     });
     Field rays{kBodyW, kBodyH, std::vector<float>(size_t(kBodyW) * kBodyH)};
     Field hf = sphereField(kBodyW, kBodyH, [&](const SpherePoint& p) {
@@ -242,7 +244,7 @@ Image makePluto() {
                            {-128, 10}, {-140, -2}, {-155, -10}, {-168, -15}, {-177, -5}, {-188, 5}, {-197, 20}};
     const Outline sputnik = {{-195, 40}, {-188, 46}, {-175, 43}, {-167, 35}, {-168, 15}, {-175, 0}, {-184, 8}, {-194, 22}};
     // Cthulhu and the other dark maculae along the equator.
-    const std::vector<GeoSpot> maculae = {{-3, 100, 50, 18}, {-8, 30, 15, 10}, {-5, -90, 12, 9}, {-2, -60, 12, 8}, {2, 55, 10, 9}};
+    const std::vector<GeoSpot> maculae = {{-5, 115, 32, 16}, {0, 80, 25, 14}, {-10, 140, 14, 10}, {-8, 40, 16, 9}, {-5, -90, 12, 8}, {-2, -60, 14, 7}, {-3, 15, 12, 8}};
     Field heartF = outlineField({heart}, kBodyW, kBodyH, 3), sputnikF = outlineField({sputnik}, kBodyW, kBodyH, 2);
     Field hf = sphereField(kBodyW, kBodyH, [](const SpherePoint& p) {
         return 0.4f * craterRelief(p.dir, 1210, 0.3f, nullptr) + 0.3f * fbm(p.dir * 10.f, 5, 1211);
@@ -252,7 +254,7 @@ Image makePluto() {
         float lat = p.lat * 180 / kPi, lon = texelLon(x, kBodyW);
         float n = fbm(p.dir * 3.f, 6, 1220);
         Color base = mix(rgb8(176, 144, 112), rgb8(212, 188, 158), 0.5f + 0.5f * n);
-        float dark = spotCover(maculae, p, lat, lon, 1221, 0.3f);
+        float dark = spotCover(maculae, p, lat, lon, 1221, 0.35f, 1.4f);
         Color c = mix(base, mix(rgb8(62, 30, 20), rgb8(98, 52, 34), 0.5f + 0.5f * n), dark * 0.95f);
         c = c * shade.at(x, y);
         float inHeart = raggedEdge(heartF, x, y, 3.f, 1222, 0.2f);

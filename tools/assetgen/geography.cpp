@@ -194,6 +194,33 @@ const std::vector<Outline>& earthMountains() {
     return m;
 }
 
+const std::vector<NamedFeature>& namedFeatures(const std::string& body) {
+    static const std::vector<std::pair<std::string, std::vector<NamedFeature>>> all = {
+        {"sun", {{"granulation", 0, 0, false}, {"spot groups at 10-32 deg", 0, 0, false}}},
+        {"mercury", {{"Caloris", 30.5f, -170.2f}, {"Tolstoj", -16, -164}, {"Hokusai rays", 57.8f, 16.8f},
+                     {"Debussy rays", -33.9f, -12.5f}, {"Kuiper", -11.3f, -31.5f}}},
+        {"venus", {{"Y-shaped cloud band", 0, 0, false}, {"V chevrons", 0, 0, false}}},
+        {"earth", {{"Africa", 5, 20}, {"Eurasia", 50, 80}, {"N America", 45, -100}, {"S America", -15, -60},
+                   {"Australia", -25, 134}, {"Antarctica", -80, 30}, {"Greenland", 72, -40}, {"Sahara", 23, 10}}},
+        {"moon", {{"Imbrium", 33, -16}, {"Serenitatis", 28, 17.5f}, {"Tranquillitatis", 8.5f, 31}, {"Crisium", 17, 59},
+                  {"Procellarum", 20, -57}, {"Nubium", -21, -16.6f}, {"Tycho", -43.3f, -11.2f}, {"Copernicus", 9.6f, -20.1f}}},
+        {"mars", {{"Olympus Mons", 18.65f, -133.8f}, {"Tharsis Montes", 1.5f, -113}, {"Valles Marineris", -10, -70},
+                  {"Hellas", -42.4f, 70.5f}, {"Argyre", -49.7f, -42.8f}, {"Syrtis Major", 8, 69}, {"north cap", 85, 0}}},
+        {"ceres", {{"Occator", 19.8f, -120.7f}, {"Haulani", 5.8f, 10.8f}, {"Ahuna Mons", -10.5f, -44}, {"Kerwan", -10.8f, 123.9f}}},
+        {"jupiter", {{"Great Red Spot", -22.5f, 20}, {"Oval BA", -33, 80}, {"festoons", 4, 0, false}, {"grey-blue poles", 0, 0, false}}},
+        {"saturn", {{"rings and Cassini division", 0, 0, false}, {"ring shadow", 0, 0, false}}},
+        {"uranus", {{"polar hood", 0, 0, false}}},
+        {"neptune", {{"Great Dark Spot", -20, -60}}},
+        {"pluto", {{"Tombaugh Regio", 20, -160}, {"Sputnik Planitia", 25, 175}, {"Cthulhu", -3, 105}}},
+        {"eris", {{"bright, near uniform frost", 0, 0, false}}},
+        {"haumea", {{"dark red spot", -10, 110}, {"crystalline ice", 0, 0, false}}},
+    };
+    static const std::vector<NamedFeature> none;
+    for (const auto& [key, list] : all)
+        if (key == body) return list;
+    return none;
+}
+
 float antarcticCoast(float lonDeg) {
     // Coast latitude against longitude, with the Ross and Weddell seas and the peninsula.
     static const GeoPoint table[] = {

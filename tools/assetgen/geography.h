@@ -1,6 +1,7 @@
 // Known surface features as data: outlines and spots given in degrees of latitude and
 // longitude (east positive, -180 at the map's left edge), turned into fields on the body grid.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "tools/assetgen/sphere_map.h"
@@ -35,6 +36,15 @@ float raggedEdge(const Field& f, int x, int y, float amount, uint32_t seed, floa
 float spotDistance(const GeoSpot& s, float latDeg, float lonDeg);
 // Distance in degrees of arc (roughly, on the map) from a place to a polyline.
 float polylineDistance(const Outline& line, float latDeg, float lonDeg);
+
+// The features a body's map is drawn to show, by name and place (for the contact sheet).
+// A feature that is not at one place (`placed` false) is a trait of the whole body.
+struct NamedFeature {
+    const char* name;
+    float lat, lon;
+    bool placed = true;
+};
+const std::vector<NamedFeature>& namedFeatures(const std::string& body);
 
 // Earth: continents and large islands; inland seas cut out again.
 const std::vector<Outline>& earthLand();
