@@ -135,11 +135,11 @@ Image makeJupiter() {
             float u = (cell - 0.5f) * 30.f;                 // degrees from the plume's axis
             float along = clamp01((7.f - latDeg) / 7.f);     // 0 at the belt edge, 1 at the equator
             float axis = u + along * 14.f + 3.f * fbm(d * 12.f, 3, 813);  // each plume bends westward
-            float width = 2.5f + 4.5f * along;
+            float width = 3.f + 5.f * along;
             float plume = std::exp(-axis * axis / (width * width)) * smoothstep(-3.f, 2.f, latDeg) * smoothstep(10.f, 6.f, latDeg);
             plume *= 0.7f + 0.5f * fbm(d * 30.f, 3, 815);
             plume *= 0.6f + 0.4f * hashUnit(hash32(uint32_t(std::floor(phase) + 50)));
-            c = mix(c, rgb8(112, 112, 126), clamp01(plume * 0.7f));
+            c = mix(c, rgb8(96, 98, 118), clamp01(plume * 0.9f));
         }
         // The polar regions: grey-blue, mottled with small storms.
         c = mix(c, rgb8(126, 130, 140) * (0.9f + 0.2f * fbm(d * 14.f, 4, 814)), smoothstep(55, 75, std::fabs(latDeg)) * 0.6f);

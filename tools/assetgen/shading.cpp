@@ -142,7 +142,7 @@ Image planetRingShadow() {
                 if (t > 0) {
                     Vec3 h = s + kLight * t;
                     float rr = std::hypot(h.x, h.y * kRingOpen + h.z * kCosT);
-                    v = 1 - 0.85f * ringDensity(rr);
+                    v = 1 - 0.95f * ringDensity(rr);
                 }
             }
         }
@@ -169,13 +169,13 @@ Image sunGlow() {
     return radial(512, 512, [](Image& img, int x, int y, float dx, float dy) {
         float d = std::hypot(dx, dy), a = std::atan2(dy, dx);
         // A broad, soft core: a narrow bright peak reads as a hard white spot on the Sun's face.
-        float core = 0.45f * std::exp(-(d * d) / (2 * 30.f * 30.f));
-        float halo = 0.42f / (1 + std::pow(d / 40.f, 2.f));
-        float wide = 0.22f * std::exp(-d / 90.f);
+        float core = 0.32f * std::exp(-(d * d) / (2 * 22.f * 22.f));
+        float halo = 0.32f / (1 + std::pow(d / 32.f, 2.f));
+        float wide = 0.16f * std::exp(-d / 85.f);
         float rays = 0.1f * std::pow(std::fabs(std::cos(a * 3.f)), 40.f) * std::exp(-d / 120.f) +
                      0.06f * std::pow(std::fabs(std::cos(a * 5.f + 0.4f)), 60.f) * std::exp(-d / 80.f);
         float v = (core + halo + wide + rays) * (1 - smoothstep(170, 252, d));
-        img.set(x, y, {clamp01(v), clamp01(v * 0.96f), clamp01(v * 0.88f)}, 1);
+        img.set(x, y, {clamp01(v), clamp01(v * 0.92f), clamp01(v * 0.8f)}, 1);
     });
 }
 
