@@ -214,6 +214,11 @@ void App::start() {
 
 bool App::onSceneTouch(const engine::TouchEvent&) { return true; }
 
+namespace {
+// Fill behind a dialog's content: the info text and a bright body must not show through it.
+glasswing::Value dialogShade() { return glasswing::Value::list({0.02, 0.02, 0.1, 0.8}); }
+}  // namespace
+
 void App::notify(const std::string& message, const std::string& title) {
   using glasswing::Table;
   using glasswing::Value;
@@ -227,6 +232,10 @@ void App::notify(const std::string& message, const std::string& title) {
       {"theme", "theme_1"},
       {"width", "55%"},
       {"scale", GUIScale},
+      {"fontSize", dialogFontSize()},
+      {"titleSize", dialogTitleSize()},
+      {"gradientColor1", dialogShade()},
+      {"gradientColor2", dialogShade()},
       {"title", heading},
       {"caption", message},
       {"buttons", Value(buttons)},
@@ -278,6 +287,10 @@ void App::exitApp() {
       {"theme", "theme_1"},
       {"width", "60%"},
       {"scale", GUIScale},
+      {"fontSize", dialogFontSize()},
+      {"titleSize", dialogTitleSize()},
+      {"gradientColor1", dialogShade()},
+      {"gradientColor2", dialogShade()},
       {"title", T["QUIT"] + "?"},
       {"caption", T["QUIT_ASK"]},
       {"buttons", Value(buttons)},

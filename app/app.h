@@ -2,6 +2,7 @@
 // The one running app: what the app's modules share (screen metrics, layer groups, the
 // options, the module objects) lives here under the names the modules use, and start()
 // wires it all together once, top to bottom.
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -72,6 +73,12 @@ public:
   /// Border description of the settings window's sound group: style, radius, outline width,
   /// fill r g b a, outline r g b a.
   nlohmann::json labelBorder = nlohmann::json::array({"normal", 8, 2, 0, 0, 0, 0, 1, 1, 1, 0});
+  /// Text size of the settings window and the dialogs, content units: the theme's widget size
+  /// (4.75 vh) cuts German captions to a word on a phone screen. 2.7 vh at 480 x 860, and
+  /// never larger against the width, so a taller window does not cut them either.
+  float dialogFontSize() const { return std::min(vh * 2.7f, vw * 2.7f * 860.0f / 480.0f); }
+  /// Title size of the dialogs: inside their title bar.
+  float dialogTitleSize() const { return dialogFontSize() * 1.5f; }
 
   // --- shared state ----------------------------------------------------------------------------
   shell::Options Options;

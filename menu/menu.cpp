@@ -130,7 +130,7 @@ void Menu::buildSliders(float u) {
     icon->tint = hudTint(a.Options);
     GrpSliders->insert(icon);
 
-    glasswing::NewSlider(*a.GUI, Table::make({
+    a.GUI->NewSlider(Table::make({
         {"x", xs[i - 1]},
         {"y", 15 * a.vh},
         {"parentGroup", Value(GrpSliders)},
@@ -343,8 +343,8 @@ bool Menu::onTouch(const engine::TouchEvent& e) {
   auto target = e.target.lock();
   const MenuItem* found = target ? item(target.get()) : nullptr;
   if (!found) return false;
-  // Only the beginning of a touch acts; the rest of it is claimed so nothing beneath sees it.
-  if (e.phase != engine::TouchPhase::Began) return true;
+  // Only the beginning of a touch acts; its other phases pass on to what lies beneath.
+  if (e.phase != engine::TouchPhase::Began) return false;
   const MenuItem it = *found;
   auto& a = app_;
   a.audio->playSound("PRESS");

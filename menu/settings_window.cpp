@@ -73,12 +73,13 @@ void buildWindow(app::App& a) {
       {"x", "center"},
       {"y", "5%"},
       {"parentGroup", Value(a.GrpWindows)},
-      {"width", "60%"},
+      {"width", "75%"},  // German captions need it: "Zusätzliche Hintergrundeffekte"
       {"height", "auto"},
       {"scale", a.GUIScale},
       {"theme", kTheme},
       {"name", kSettingsWindowName},
       {"caption", T["SETTINGS"]},
+      {"captionSize", a.dialogTitleSize()},
       {"textAlign", "center"},
       {"icon", 0},
       {"margin", 15},
@@ -91,9 +92,7 @@ void buildWindow(app::App& a) {
   }));
   if (!win) return;
 
-  // The theme's widget size cut every caption of this narrow window to a word; a little over half
-  // of that lets the captions read whole.
-  const double fontSize = a.vh * 2.7;
+  const double fontSize = a.dialogFontSize();
   auto common = [fontSize](std::initializer_list<std::pair<const std::string, Value>> fields) {
     auto t = Table::make(fields);
     t->set("fontSize", fontSize);
@@ -115,7 +114,7 @@ void buildWindow(app::App& a) {
   for (int i = 1; i <= 3; ++i) {
     gui.NewLabel(common({{"group", kSoundGroup}, {"x", "0%"}, {"y", "auto"}, {"width", "50%"},
                          {"caption", T[captions[i - 1]]}, {"textAlign", "left"}, {"bottomMargin", 10}}));
-    glasswing::NewSlider(gui, common({
+    gui.NewSlider(common({
         {"group", kSoundGroup},
         {"x", "50%"},
         {"y", "auto"},
@@ -140,7 +139,7 @@ void buildWindow(app::App& a) {
   const bool states[4] = {a.Options.showInfo(), a.Options.showAsteroids(), a.Options.showOverlay(),
                           a.Options.statusBar()};
   for (int i = 1; i <= 4; ++i) {
-    glasswing::NewCheckbox(gui, common({
+    gui.NewCheckbox(common({
         {"x", "0%"},
         {"y", "auto"},
         {"width", "100%"},

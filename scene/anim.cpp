@@ -71,7 +71,11 @@ void Anim::onEnterFrame() {
 
   // Interstitial, free edition only: an attempt that shows nothing closes at once.
   if (a.asv && a.Ad && t - a.Ad->lastInterstitial >= a.Ad->interstitialFreq) {
-    a.Ad->lastInterstitial = t;
+    // The attempt counts from the time it was due, not from the frame that noticed it, so a
+    // late frame does not push every later attempt back; after a long stall the next one is
+    // still a whole interval away.
+    const double late = a.Ad->interstitialFreq > 0 ? std::fmod(t - a.Ad->lastInterstitial, a.Ad->interstitialFreq) : 0;
+    a.Ad->lastInterstitial = t - late;
     a.Ad->onInterstitialClose = [] {};
     const std::optional<bool> shown = a.Ad->showInterstitialAd();
     if (shown == false && a.Ad->onInterstitialClose) a.Ad->onInterstitialClose();

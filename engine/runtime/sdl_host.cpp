@@ -194,7 +194,9 @@ bool SdlHost::dump(const std::string& path) {
                 {"lastTouch", {{"phase", phaseName(t.phase)}, {"x", t.x}, {"y", t.y}}}};
   std::ofstream f(path);
   if (!f) return false;
-  f << j.dump(1) << "\n";
+  // Any text may end up here (captions, settings, script paths): bytes that are not UTF-8
+  // are replaced, never thrown on.
+  f << j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return static_cast<bool>(f);
 }
 

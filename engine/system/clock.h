@@ -27,18 +27,23 @@ private:
 };
 
 /// Advances exactly one frame (1000/30 ms by default) at each beginFrame, or on request.
+/// The time is computed from the frame count, never summed frame by frame: a sum of 1800
+/// thirtieths of a second is not 60000, and periodic decisions compared against it slip a
+/// frame each period.
 class VirtualClock : public Clock {
 public:
-  explicit VirtualClock(double frameMs = 1000.0 / 30.0) : frameMs_(frameMs) {}
-  double now() const override { return now_; }
-  void beginFrame() override { now_ += frameMs_; }
+  VirtualClock() = default;
+  explicit VirtualClock(double frameMs) : frameNum_(frameMs), frameDen_(1) {}
+  double now() const override { return base_ + static_cast<double>(frames_) * frameNum_ / frameDen_; }
+  void beginFrame() override { ++frames_; }
   bool isVirtual() const override { return true; }
-  void advance(double ms) { now_ += ms; }
-  double frameMs() const { return frameMs_; }
+  void advance(double ms) { base_ += ms; }
+  double frameMs() const { return frameNum_ / frameDen_; }
 
 private:
-  double frameMs_;
-  double now_ = 0;
+  double frameNum_ = 1000, frameDen_ = 30;  ///< one frame is frameNum_ / frameDen_ ms
+  long long frames_ = 0;
+  double base_ = 0;  ///< time added by advance()
 };
 
 }  // namespace engine

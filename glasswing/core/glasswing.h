@@ -95,6 +95,9 @@ public:
   std::shared_ptr<engine::Group> Fader;
   /// Open modal things (modal windows and the text-entry overlay).
   int numModals = 0;
+  /// The toolkit's one on-screen keyboard panel, or none while it is not shown (its kind
+  /// derives from a display group).
+  std::shared_ptr<engine::Group> Keyboard;
   /// The touch marker, or none while it is off.
   std::shared_ptr<engine::Sprite> Highlight;
   /// Interface sounds off (the "PRESS" of every press still plays).
@@ -158,6 +161,8 @@ public:
   Theme* theme(const std::string& name) const;
 
   // --- widget kinds ---------------------------------------------------------------------------
+  // The one way to make a widget: New<Kind>(props) here, defined in the kind's own file. Each
+  // answers the new widget, or nothing after reporting why.
   std::shared_ptr<Window> NewWindow(TablePtr props = nullptr);
   std::shared_ptr<Border> NewBorder(TablePtr props = nullptr);
   std::shared_ptr<Button> NewButton(TablePtr props = nullptr);

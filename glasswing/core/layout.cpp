@@ -5,6 +5,7 @@
 #include "engine/display/text.h"
 #include "glasswing/core/border.h"
 #include "glasswing/core/glasswing.h"
+#include "glasswing/core/utf8.h"
 #include "glasswing/core/widget.h"
 #include "glasswing/core/window.h"
 
@@ -131,9 +132,13 @@ void Glasswing::_WrapGadgetText(engine::Text& text, double width, const std::str
   if (s.empty()) return;
   auto measure = [&](const std::string& t) { return rt_.fonts.measure(text.font(), text.size(), t); };
   if (measure(s) <= limit) return;
-  for (size_t n = 1; n <= s.size(); ++n) {
-    if (measure(s.substr(0, n)) > limit + 4) {
-      text.setText(s.substr(0, n > 4 ? n - 3 : 1) + "...");
+  // Prefixes are counted in whole characters: a cut inside a UTF-8 sequence would show a
+  // broken glyph and leave invalid text behind.
+  std::vector<size_t> ends;  // byte length of the first 1, 2, 3 … characters
+  for (const Utf8Char& c : utf8iter(s)) ends.push_back(static_cast<size_t>(c.pos - 1) + c.ch.size());
+  for (size_t n = 1; n <= ends.size(); ++n) {
+    if (measure(s.substr(0, ends[n - 1])) > limit + 4) {
+      text.setText(s.substr(0, ends[(n > 4 ? n - 3 : 1) - 1]) + "...");
       return;
     }
   }

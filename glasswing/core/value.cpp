@@ -9,20 +9,10 @@ Value::Value(TablePtr t) {
   if (t) v_ = std::move(t);
 }
 
-Value Value::callback(Callback fn) {
+Value Value::wrap(Callback fn) {
   Value v;
   if (fn) v.v_ = std::make_shared<Callback>(std::move(fn));
   return v;
-}
-
-Value Value::fn(std::function<void(const Value&)> f) {
-  if (!f) return {};
-  return callback([f = std::move(f)](Args a) { f(a.empty() ? Value() : a[0]); });
-}
-
-Value Value::fn2(std::function<void(const Value&, const Value&)> f) {
-  if (!f) return {};
-  return callback([f = std::move(f)](Args a) { f(a.size() > 0 ? a[0] : Value(), a.size() > 1 ? a[1] : Value()); });
 }
 
 Value Value::list(std::initializer_list<Value> items) { return Value(Table::list(items)); }
@@ -79,15 +69,15 @@ Value Value::operator[](int index) const {
   return t ? t->at(index) : Value();
 }
 
-void Value::call(Args args) const {
-  if (!isCallback()) return;
+Value Value::call(Args args) const {
+  if (!isCallback()) return {};
   auto fn = std::get<std::shared_ptr<Callback>>(v_);  // the callee may overwrite the value that held it
-  if (fn && *fn) (*fn)(args);
+  return fn && *fn ? (*fn)(args) : Value();
 }
 
-void Value::operator()(const Value& a, const Value& b) const {
+Value Value::operator()(const Value& a, const Value& b) const {
   const Value both[2] = {a, b};
-  call(std::span<const Value>(both, 2));
+  return call(std::span<const Value>(both, 2));
 }
 
 bool Value::operator==(const Value& o) const {

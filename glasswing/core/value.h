@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -22,7 +23,8 @@ class Value;
 using TablePtr = std::shared_ptr<Table>;
 /// Arguments handed to a callback (a window's frame callbacks get two, everything else one).
 using Args = std::span<const Value>;
-using Callback = std::function<void(Args)>;
+/// A callback answers a value (nil when it has nothing to say); a formatter answers its text.
+using Callback = std::function<Value(Args)>;
 
 class Value {
 public:
@@ -46,12 +48,27 @@ public:
     if (o) v_ = std::weak_ptr<engine::DisplayObject>(std::static_pointer_cast<engine::DisplayObject>(o));
   }
 
-  /// A callback value taking every argument.
-  static Value callback(Callback fn);
-  /// A callback value that reads its first argument only (the usual event record).
-  static Value fn(std::function<void(const Value&)> fn);
+  /// A callback value taking every argument; `f` answers a Value or nothing (then nil).
+  template <class F>
+  static Value callback(F f) {
+    if (!present(f)) return {};
+    return wrap([f = std::move(f)](Args a) mutable { return answer([&] { return f(a); }); });
+  }
+  /// A callback value that reads its first argument only (the usual event record); `f`
+  /// answers anything a Value can be made from, or nothing (then nil).
+  template <class F>
+  static Value fn(F f) {
+    if (!present(f)) return {};
+    return wrap([f = std::move(f)](Args a) mutable { return answer([&] { return f(a.empty() ? Value() : a[0]); }); });
+  }
   /// A callback value that reads its first two arguments (a window's frame callbacks).
-  static Value fn2(std::function<void(const Value&, const Value&)> fn);
+  template <class F>
+  static Value fn2(F f) {
+    if (!present(f)) return {};
+    return wrap([f = std::move(f)](Args a) mutable {
+      return answer([&] { return f(a.size() > 0 ? a[0] : Value(), a.size() > 1 ? a[1] : Value()); });
+    });
+  }
   /// A new list table.
   static Value list(std::initializer_list<Value> items);
 
@@ -88,17 +105,39 @@ public:
   /// List element, 1-based (nil when out of range).
   Value operator[](int index) const;
 
-  /// Calls a callback value; does nothing for any other value.
-  void call(Args args) const;
-  void operator()() const { call({}); }
-  void operator()(const Value& a) const { call(std::span<const Value>(&a, 1)); }
-  void operator()(const Value& a, const Value& b) const;
+  /// Calls a callback value and answers what it answered; any other value answers nil.
+  Value call(Args args) const;
+  Value operator()() const { return call({}); }
+  Value operator()(const Value& a) const { return call(std::span<const Value>(&a, 1)); }
+  Value operator()(const Value& a, const Value& b) const;
 
   /// Equality as the toolkit compares values: by content for nil, booleans, numbers and
   /// texts; by identity for tables, callbacks and objects.
   bool operator==(const Value& o) const;
 
 private:
+  static Value wrap(Callback fn);
+  /// An empty std::function (or a null function pointer) makes no callback.
+  template <class T>
+  struct isFunction : std::false_type {};
+  template <class R, class... A>
+  struct isFunction<std::function<R(A...)>> : std::true_type {};
+  template <class F>
+  static bool present(const F& f) {
+    if constexpr (isFunction<F>::value || std::is_pointer_v<F>) return f != nullptr;
+    else return true;
+  }
+  /// Runs `g` and answers its result as a Value (nil for a callable that answers nothing).
+  template <class G>
+  static Value answer(G&& g) {
+    if constexpr (std::is_void_v<std::invoke_result_t<G&>>) {
+      g();
+      return {};
+    } else {
+      return Value(g());
+    }
+  }
+
   std::variant<std::monostate, bool, double, std::string, TablePtr, std::shared_ptr<Callback>,
                std::weak_ptr<engine::DisplayObject>>
       v_;

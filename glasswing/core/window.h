@@ -2,6 +2,8 @@
 // The window: a nine-part frame with title bar (icon, outlined caption, close button), an
 // optional shadow and gradient, and the child group `Widgets` that holds the widgets
 // placed in it. Windows drag and glide, slide in and out, and can be modal.
+// Besides the common properties: `captionSize` (content units, default the theme's
+// WindowFontSize) sizes the title; the title never rises above the window's top edge.
 #include <memory>
 #include <string>
 

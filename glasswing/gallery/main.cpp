@@ -1,14 +1,12 @@
-// gallery [--headless] [--screenshot PATH] [--frames N] [--resources DIR]
-// Shows the toolkit's widgets; headless with --screenshot it renders offscreen and saves a PNG.
+// gallery: a tour of the Glasswing toolkit, one page per family of widget kinds.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/runtime/sdl_host.h"
-#include "glasswing/gallery/gallery_scene.h"
+#include "glasswing/gallery/gallery.h"
 
 namespace {
 
@@ -21,37 +19,92 @@ std::string fontFile(engine::Runtime& rt, const std::string& name) {
   return "";
 }
 
+std::string usage(const std::string& program) {
+  return "Usage: " + program +
+         " [options]\n"
+         "  --help                 this text\n"
+         "  --page ID|N            start on this page (id or 1-based number)\n"
+         "  --list-pages           print the pages' ids and titles\n"
+         "  --window WxH           window size in pixels (the 480x860 content is letterboxed)\n"
+         "  --resources DIR        where the theme and fonts are\n"
+         "  --headless             render offscreen, no display\n"
+         "  --virtual-clock        advance exactly one frame (1000/30 ms) per frame, as fast as possible\n"
+         "  --seconds S            stop after S seconds of clock time\n"
+         "  --frames N             stop after N frames (headless default: 20 without a script)\n"
+         "  --script FILE          drive the gallery: wait MS, tap X Y, touch began|moved|ended X Y,\n"
+         "                         key NAME, wheel X Y DY, shot PATH, dump PATH, quit\n"
+         "  --screenshot PATH      save a PNG of the last frame\n"
+         "  --dump-state PATH      write the display tree and gallery state as JSON at the end\n";
+}
+
+bool number(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end && *end == '\0';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool headless = false;
-  std::string screenshot, resources = GALLERY_RES_DIR;
-  long long frames = -1;
+  const std::string program = std::filesystem::path(argv[0]).filename().string();
+  bool headless = false, virtualClock = false, listPages = false;
+  std::string screenshot, dumpState, script, page, resources = GALLERY_RES_DIR;
+  double seconds = -1, frames = -1;
+  int windowW = 0, windowH = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    auto next = [&](std::string& out) {
+    auto value = [&](std::string& out) {
       if (i + 1 >= argc) return false;
       out = argv[++i];
       return true;
     };
     std::string v;
-    if (a == "--headless") headless = true;
-    else if (a == "--screenshot" && next(screenshot)) {}
-    else if (a == "--resources" && next(resources)) {}
-    else if (a == "--frames" && next(v)) frames = std::atoll(v.c_str());
+    bool ok = true;
+    if (a == "--help" || a == "-h") {
+      std::fputs(usage(program).c_str(), stdout);
+      return 0;
+    } else if (a == "--headless") headless = true;
+    else if (a == "--virtual-clock") virtualClock = true;
+    else if (a == "--list-pages") listPages = true;
+    else if (a == "--screenshot") ok = value(screenshot);
+    else if (a == "--dump-state") ok = value(dumpState);
+    else if (a == "--script") ok = value(script);
+    else if (a == "--page") ok = value(page);
+    else if (a == "--resources") ok = value(resources);
+    else if (a == "--seconds") ok = value(v) && number(v, seconds) && seconds >= 0;
+    else if (a == "--frames") ok = value(v) && number(v, frames) && frames >= 0;
+    else if (a == "--window") ok = value(v) && std::sscanf(v.c_str(), "%dx%d", &windowW, &windowH) == 2 && windowW > 0 && windowH > 0;
     else {
-      std::fprintf(stderr, "usage: %s [--headless] [--screenshot PATH] [--frames N] [--resources DIR]\n", argv[0]);
+      std::fprintf(stderr, "%s: unknown option '%s' (see --help)\n", program.c_str(), a.c_str());
+      return 2;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "%s: option '%s' needs a valid value (see --help)\n", program.c_str(), a.c_str());
+      return 2;
+    }
+  }
+  if (listPages) {
+    const auto& all = glasswing::gallery::pages();
+    for (size_t i = 0; i < all.size(); ++i) std::printf("%zu %s  %s\n", i + 1, all[i].id, all[i].title);
+    return 0;
+  }
+  int startPage = 0;
+  if (!page.empty()) {
+    double n = 0;
+    startPage = number(page, n) ? static_cast<int>(n) - 1 : glasswing::gallery::Gallery::find(page);
+    if (startPage < 0 || startPage >= static_cast<int>(glasswing::gallery::pages().size())) {
+      std::fprintf(stderr, "%s: no page '%s' (see --list-pages)\n", program.c_str(), page.c_str());
       return 2;
     }
   }
   if (headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (frames < 0) frames = 20;
+    if (frames < 0 && seconds < 0 && script.empty()) frames = 20;
   }
 
   std::unique_ptr<engine::Clock> clock;
-  if (headless) clock = std::make_unique<engine::VirtualClock>();
+  if (headless || virtualClock) clock = std::make_unique<engine::VirtualClock>();
   else clock = std::make_unique<engine::SteadyClock>();
   engine::SystemServices sys;
   sys.appName = "Glasswing gallery";
@@ -69,12 +122,27 @@ int main(int argc, char** argv) {
   engine::HostOptions ho;
   ho.title = "Glasswing gallery";
   ho.headless = headless;
-  ho.frames = frames;
+  ho.windowW = windowW;
+  ho.windowH = windowH;
+  ho.seconds = seconds;
+  ho.frames = static_cast<long long>(frames);
   ho.screenshot = screenshot;
+  ho.dumpState = dumpState;
   engine::SdlHost host(rt, ho);
   if (!host.open()) return 1;
+  if (!script.empty()) {
+    std::string error;
+    host.script = std::make_unique<engine::Script>();
+    if (!host.script->load(script, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+  }
 
   glasswing::Glasswing gui(rt);
-  if (!glasswing::gallery::buildGallery(gui, glasswing::Value::list({0.55, 0.85, 1.0}))) return 1;
+  glasswing::gallery::Gallery gallery(gui);
+  if (!gallery.build(glasswing::Value::list({0.55, 0.85, 1.0}))) return 1;
+  if (startPage) gallery.show(startPage);
+  host.appState = [&] { return gallery.state(); };
   return host.run();
 }

@@ -26,11 +26,13 @@ bool sameGroup(const Value& a, const Value& b) { return (a.absent() && b.absent(
 
 }  // namespace
 
-std::shared_ptr<Checkbox> NewCheckbox(Glasswing& gui, TablePtr props) {
+std::shared_ptr<Checkbox> Glasswing::NewCheckbox(TablePtr props) {
+  Glasswing& gui = *this;
   return begin(gui, Checkbox::create(), "NewCheckbox", props, TYPE_CHECKBOX);
 }
 
-std::shared_ptr<Radio> NewRadiobutton(Glasswing& gui, TablePtr props) {
+std::shared_ptr<Radio> Glasswing::NewRadiobutton(TablePtr props) {
+  Glasswing& gui = *this;
   return begin(gui, Radio::create(), "NewRadiobutton", props, TYPE_RADIO);
 }
 
@@ -135,9 +137,5 @@ void Radio::_drawPressed(const TablePtr&) {
     r->showState(false);
   }
 }
-
-std::shared_ptr<Checkbox> Glasswing::NewCheckbox(TablePtr props) { return glasswing::NewCheckbox(*this, std::move(props)); }
-
-std::shared_ptr<Radio> Glasswing::NewRadiobutton(TablePtr props) { return glasswing::NewRadiobutton(*this, std::move(props)); }
 
 }  // namespace glasswing

@@ -83,10 +83,4 @@ private:
   bool hasShadow() const override { return false; }
 };
 
-/// Creates, registers and draws a checkbox (kind TYPE_CHECKBOX) from the caller's property
-/// table; nothing after reporting an error.
-std::shared_ptr<Checkbox> NewCheckbox(Glasswing& gui, TablePtr props = nullptr);
-/// Creates, registers and draws a radio button (kind TYPE_RADIO); nothing after an error.
-std::shared_ptr<Radio> NewRadiobutton(Glasswing& gui, TablePtr props = nullptr);
-
 }  // namespace glasswing

@@ -51,7 +51,9 @@ Value Glasswing::Confirm(TablePtr desc) {
       {"name", name},
       {"x", "center"},
       {"y", orDefault(desc, "y", "center")},
-      {"width", orDefault(desc, "width", "35%")},
+      // A third of a portrait screen cannot hold two answers side by side: there the
+      // default is most of the width.
+      {"width", orDefault(desc, "width", screenW < screenH ? "80%" : "35%")},
       {"minHeight", 40},
       {"height", orDefault(desc, "height", "auto")},
       {"theme", desc->get("theme")},
@@ -70,6 +72,9 @@ Value Glasswing::Confirm(TablePtr desc) {
       {"onClose", desc->get("onClose")},
       {"blend", desc->get("blend")},
       {"modal", true},
+      {"captionSize", desc->get("titleSize")},
+      {"gradientColor1", desc->get("gradientColor1")},
+      {"gradientColor2", desc->get("gradientColor2")},
   });
   auto win = NewWindow(winProps);
   if (!win) {
@@ -84,6 +89,7 @@ Value Glasswing::Confirm(TablePtr desc) {
                        {"height", "auto"},
                        {"textAlign", "center"},
                        {"caption", desc->get("caption")},
+                       {"fontSize", desc->get("fontSize")},
                        {"theme", desc->get("theme")}}));
 
   const bool single = n == 1;
@@ -122,7 +128,9 @@ Value Glasswing::Confirm(TablePtr desc) {
                            {"caption", entry["caption"]},
                            {"icon", entry["icon"]},
                            {"blend", entry["blend"]},
-                           {"topMargin", i == 1 ? 10 : 0},
+                           // a row after the first keeps a gap, or the rows' frames touch
+                           {"topMargin", i == 1 || entry["newLine"].isTrue() ? 10 : 0},
+                           {"fontSize", desc->get("fontSize")},
                            {"newLayoutLine", i == 1 || entry["newLine"].isTrue()},
                            {"includeInLayout", true},
                            {"customData", desc->get("customData")},

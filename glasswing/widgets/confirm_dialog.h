@@ -13,9 +13,12 @@
 //   starts a line. Default none.
 // - `onPress`, `onRelease`: called with the button's event record plus `button` (1-based
 //   number of the answer) and `customData`. `customData`: handed to both.
-// - Window: `y` (default "center"), `width` (default "35%" of the screen), `height`
-//   (default "auto"), `scale` (default 1), `margin` (content units, default 8), `alpha`
-//   (0 to 1, default 1), `icon` (default 0), `shadow` (default true; only false turns it
-//   off), `dragX`, `dragY`, `closeButton` (default false), `onClose`, `fadeInTime` (ms),
+// - Window: `y` (default "center"), `width` (default "35%" of the screen, "80%" on a
+//   portrait one), `height` (default "auto"), `scale` (default 1), `margin` (content
+//   units, default 8), `alpha` (0 to 1, default 1), `icon` (default 0), `shadow`
+//   (default true; only false turns it off), `dragX`, `dragY`, `closeButton` (default false), `onClose`, `fadeInTime` (ms),
 //   `blend`. `modal` is accepted and ignored: the dialog is always modal.
+// - Sizes for a small screen (content units; default the theme's): `fontSize` of the message
+//   and the answers, `titleSize` of the title. `gradientColor1`, `gradientColor2`: fill the
+//   window behind its content (default none), so what lies behind it cannot show through.
 #include "glasswing/core/glasswing.h"

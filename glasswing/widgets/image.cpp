@@ -12,8 +12,9 @@ constexpr double kMinSide = 16, kMaxSide = 9999;
 constexpr int kCollections = 4;
 }  // namespace
 
-std::shared_ptr<ImageWidget> NewImage(Glasswing& gui, std::shared_ptr<engine::DisplayObject> object, TablePtr props,
-                                      std::shared_ptr<engine::Group> group) {
+std::shared_ptr<ImageWidget> Glasswing::NewImage(std::shared_ptr<engine::DisplayObject> object, TablePtr props,
+                                                 std::shared_ptr<engine::Group> group) {
+  Glasswing& gui = *this;
   if (!props) props = Table::make();
   if (!gui._CheckCreateName("NewImage", props)) return nullptr;
   if (props->get("theme").absent()) {
@@ -40,6 +41,8 @@ void ImageWidget::_create() {
   for (int i = numChildren(); i >= 1; --i)
     if (child(i) != ImgObj) removeChild(i);
   insertAt(1, engine::Group::create());
+  // The record names the wrapped object too (held weakly: the widget is its owner).
+  Props->set("ImgObj", Value(ImgObj));
   if (ImgObj) insertAt(2, ImgObj);
   else gui().error("!!! WIDGET ERROR: NewImage(): Invalid image object specified (nil).");
   _update();
@@ -102,11 +105,6 @@ void ImageWidget::destroy(bool keep) {
   if (!alive()) return;
   release(keep);
   Widget::destroy();
-}
-
-std::shared_ptr<ImageWidget> Glasswing::NewImage(std::shared_ptr<engine::DisplayObject> object, TablePtr props,
-                                                 std::shared_ptr<engine::Group> group) {
-  return glasswing::NewImage(*this, std::move(object), std::move(props), std::move(group));
 }
 
 }  // namespace glasswing

@@ -4,6 +4,7 @@
 // can swap it for another object. The widget owns the wrapped object.
 //
 // Properties read beyond the common ones:
+//   ImgObj        written by the widget: the wrapped object (the `ImgObj` member), or absent.
 //   flipX, flipY  bool, default absent: mirror the object horizontally / vertically, in
 //                 place (the mirrored object covers the same rectangle).
 //   interactive   bool, default absent (takes touches); false lets touches pass below.
@@ -53,10 +54,5 @@ private:
   void release(bool keep);
 };
 
-/// Wraps `object` into a new image widget (kind TYPE_IMAGE) with the caller's property
-/// table; `group` is the object's own display group, if it has one. Nothing after
-/// reporting an error.
-std::shared_ptr<ImageWidget> NewImage(Glasswing& gui, std::shared_ptr<engine::DisplayObject> object,
-                                      TablePtr props = nullptr, std::shared_ptr<engine::Group> group = nullptr);
 
 }  // namespace glasswing

@@ -15,7 +15,8 @@ constexpr double kBobLegMs = 250;
 constexpr float kTickerStep = 2;      ///< units the ticker moves per frame
 }  // namespace
 
-std::shared_ptr<InfoBubble> NewInfoBubble(Glasswing& gui, TablePtr props) {
+std::shared_ptr<InfoBubble> Glasswing::NewInfoBubble(TablePtr props) {
+  Glasswing& gui = *this;
   auto w = InfoBubble::create();
   if (!props) props = Table::make();
   if (props->get("width").absent()) props->set("width", "auto");
@@ -311,10 +312,6 @@ void InfoBubble::destroy() {
   Mask = {};
   stopArrow();
   Widget::destroy();
-}
-
-std::shared_ptr<InfoBubble> Glasswing::NewInfoBubble(TablePtr props) {
-  return glasswing::NewInfoBubble(*this, std::move(props));
 }
 
 }  // namespace glasswing

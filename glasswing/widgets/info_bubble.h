@@ -89,8 +89,5 @@ private:
   void placeAt(double px, double py);
 };
 
-/// Creates, registers and draws an info bubble from the caller's property table; nothing
-/// after reporting an error.
-std::shared_ptr<InfoBubble> NewInfoBubble(Glasswing& gui, TablePtr props = nullptr);
 
 }  // namespace glasswing

@@ -25,7 +25,8 @@ void layThree(engine::Sprite& l, engine::Sprite& m, engine::Sprite& r, float F, 
 
 }  // namespace
 
-std::shared_ptr<ProgressBar> NewProgBar(Glasswing& gui, TablePtr props) {
+std::shared_ptr<ProgressBar> Glasswing::NewProgBar(TablePtr props) {
+  Glasswing& gui = *this;
   auto w = ProgressBar::create();
   if (!props) props = Table::make();
   Theme* t = gui.theme(props->get("theme").absent() ? gui.defaultTheme : props->get("theme").text());
@@ -120,10 +121,9 @@ void ProgressBar::_setValue(double v) {
 
   std::string shown = Value(v).toText();
   if (prop("textFormatter").isCallback()) {
-    auto rec = Table::make({{"value", v}, {"text", shown}});
-    prop("textFormatter")(Value(rec));
+    const Value formatted = prop("textFormatter")(Value(v));
     if (!built()) return;
-    shown = rec->get("text").toText();
+    if (!formatted.isNil()) shown = formatted.toText();  // a formatter that answers nothing leaves the number
   }
   auto shadow = shadowText(), txt = valueText();
   shadow->setText(shown);
@@ -157,7 +157,5 @@ void ProgressBar::destroy() {
   mask.reset();
   Widget::destroy();
 }
-
-std::shared_ptr<ProgressBar> Glasswing::NewProgBar(TablePtr props) { return glasswing::NewProgBar(*this, std::move(props)); }
 
 }  // namespace glasswing

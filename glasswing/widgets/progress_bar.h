@@ -8,9 +8,8 @@
 //   minValue       number, default 0; maxValue number, default 1: value is clamped into
 //                  them, yet always read as a fraction of the width.
 //   percent        written by the bar: value × 100 rounded down.
-//   textFormatter  callback, default absent: called with one record {value, text}, text
-//                  holding the value written as a number; the bar shows the record's
-//                  `text` afterwards, so the formatter rewrites it.
+//   textFormatter  callback, default absent: called with the value, answers the text the
+//                  bar shows; nil (or no formatter) shows the value written as a number.
 //   allowDrag      bool, default absent: a touch sets the value from its x position.
 //   fontSize       content units, default the theme's WidgetFontSize.
 //   textColor      {r, g, b} in 0..1, default the theme's WidgetTextColor; alpha ignored.
@@ -68,8 +67,5 @@ private:
   void touchToValue(const TablePtr& event);
 };
 
-/// Creates, registers and draws a progress bar (kind TYPE_PROGBAR) from the caller's
-/// property table; nothing after reporting an error.
-std::shared_ptr<ProgressBar> NewProgBar(Glasswing& gui, TablePtr props = nullptr);
 
 }  // namespace glasswing

@@ -18,7 +18,8 @@ double floorExact(double v) { return std::floor(v + kFloorSlack); }
 
 }  // namespace
 
-std::shared_ptr<Slider> NewSlider(Glasswing& gui, TablePtr props) {
+std::shared_ptr<Slider> Glasswing::NewSlider(TablePtr props) {
+  Glasswing& gui = *this;
   auto w = Slider::create();
   if (!props) props = Table::make();
   Theme* t = gui.theme(props->get("theme").absent() ? gui.defaultTheme : props->get("theme").text());
@@ -176,10 +177,9 @@ void Slider::_setValue(double v) {
   auto txt = bubbleText();
   std::string shown = Value(v).toText();
   if (prop("textFormatter").isCallback()) {
-    auto rec = Table::make({{"value", v}, {"text", shown}});
-    prop("textFormatter")(Value(rec));
+    const Value formatted = prop("textFormatter")(Value(v));
     if (!alive()) return;
-    shown = rec->get("text").toText();
+    if (!formatted.isNil()) shown = formatted.toText();  // a formatter that answers nothing leaves the number
   }
   txt->setText(shown);
   engine::Color tc = t->colorOf("TooltipTextColor", {0, 0, 0, 1});
@@ -268,7 +268,5 @@ void Slider::cancelBubbleFade() {
   if (bubbleFade_) gui().runtime().tweens.cancel(bubbleFade_);
   bubbleFade_ = 0;
 }
-
-std::shared_ptr<Slider> Glasswing::NewSlider(TablePtr props) { return glasswing::NewSlider(*this, std::move(props)); }
 
 }  // namespace glasswing

@@ -15,9 +15,8 @@
 //                  when it is above 1.
 //   hideBubble     bool, default absent: the bubble does not fade in while held.
 //   alwaysShowBubble bool, default absent: the bubble is always visible.
-//   textFormatter  callback, default absent: called with one record {value, text}, text
-//                  holding the value written as a number; the bubble shows the record's
-//                  `text` afterwards, so the formatter rewrites it.
+//   textFormatter  callback, default absent: called with the value, answers the text the
+//                  bubble shows; nil (or no formatter) shows the value written as a number.
 //   fontSize       content units, default the theme's WidgetFontSize: bubble text size.
 //   color          {r, g, b} in 0..1, default the theme's colour: tint of track and knob.
 //   changeSound    1-based index into the theme's sounds, default absent: played on
@@ -87,8 +86,5 @@ private:
   engine::TweenId bubbleFade_ = 0;
 };
 
-/// Creates, registers and draws a slider (kind TYPE_SLIDER) from the caller's property
-/// table; nothing after reporting an error.
-std::shared_ptr<Slider> NewSlider(Glasswing& gui, TablePtr props = nullptr);
 
 }  // namespace glasswing

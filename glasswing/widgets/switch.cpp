@@ -7,7 +7,8 @@
 
 namespace glasswing {
 
-std::shared_ptr<Switch> NewSwitch(Glasswing& gui, TablePtr props) {
+std::shared_ptr<Switch> Glasswing::NewSwitch(TablePtr props) {
+  Glasswing& gui = *this;
   auto w = Switch::create();
   if (!props) props = Table::make();
   Theme* t = gui.theme(props->get("theme").absent() ? gui.defaultTheme : props->get("theme").text());
@@ -161,7 +162,5 @@ void Switch::_changed() {
   auto rec = Table::make({{"Widget", Value(keep)}, {"Props", Value(Props)}, {"name", name()}, {"toggleState", state}});
   prop("onChange")(Value(rec));
 }
-
-std::shared_ptr<Switch> Glasswing::NewSwitch(TablePtr props) { return glasswing::NewSwitch(*this, std::move(props)); }
 
 }  // namespace glasswing

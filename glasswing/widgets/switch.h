@@ -73,8 +73,5 @@ private:
   void slideStep();
 };
 
-/// Creates, registers and draws a switch (kind TYPE_SWITCH) from the caller's property
-/// table; nothing after reporting an error.
-std::shared_ptr<Switch> NewSwitch(Glasswing& gui, TablePtr props = nullptr);
 
 }  // namespace glasswing

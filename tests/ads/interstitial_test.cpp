@@ -2,6 +2,8 @@
 // fetch-and-show cycle with the simulated provider, failed fetches and the store guard.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/config.h"
 #include "tests/ads/ad_fixture.h"
 
@@ -35,6 +37,33 @@ TEST(Interstitial, DirectorTriesEveryMinuteAndEachOwnAdvertReplacesTheLast) {
   EXPECT_TRUE(first->removed());
   EXPECT_GE(r.ad().lastInterstitial, firstAttempt + 60000);
   EXPECT_EQ(r.count("wifiEnabled(): nil"), 2);
+}
+
+TEST(Interstitial, EachAttemptComesAtItsOwnScheduledTime) {
+  AdRun r(AdRun::desktop());
+  r.start();
+  std::vector<double> attempts;
+  double last = r.ad().lastInterstitial;
+  auto runUntil = [&](double until) {
+    while (r.h.rt->now() < until) {
+      r.h.runFrames(1);
+      if (r.ad().lastInterstitial != last) {
+        last = r.ad().lastInterstitial;
+        attempts.push_back(r.h.rt->now());
+      }
+    }
+  };
+  runUntil(170000);
+  r.h.clock.advance(2500);  // a frame held up (the probe may block for seconds)
+  runUntil(250000);
+  ASSERT_EQ(attempts.size(), 4u);
+  EXPECT_DOUBLE_EQ(attempts[0], 60000);
+  EXPECT_DOUBLE_EQ(attempts[1], 120000);
+  EXPECT_GE(attempts[2], 180000);  // the first frame after the stall that is due
+  EXPECT_LT(attempts[2], 180000 + engine::Runtime::kFrameMs);
+  EXPECT_DOUBLE_EQ(r.ad().lastInterstitial, 240000);  // the schedule did not slip
+  EXPECT_GE(attempts[3], 240000);
+  EXPECT_LT(attempts[3], 240000 + engine::Runtime::kFrameMs);
 }
 
 TEST(Interstitial, PremiumEditionLoadsNoAdvertsAndNeverTries) {

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <fstream>
 
+#include "engine/display/text.h"
 #include "engine/runtime/sdl_host.h"
 #include "tests/harness/app_harness.h"
 
@@ -48,4 +52,28 @@ TEST(Host, ScriptedHeadlessRunShootsDumpsAndQuits) {
   EXPECT_EQ(j["tree"]["children"][0]["name"], "splash");
   EXPECT_EQ(j["state"]["Options"]["zoom"], 1);
   EXPECT_NEAR(j["state"]["clock"].get<double>(), 500, 40);
+}
+
+TEST(Host, DumpReplacesTextThatIsNotUtf8) {
+  harness::TempDir docs;
+  engine::VirtualClock clock;
+  engine::SystemServices sys;
+  sys.documentsDir = docs.path().string();
+  sys.resourceDir = harness::resourceDir();
+  engine::Runtime rt(clock, std::move(sys));
+  // A caption cut inside "ä", a stray continuation byte and an overlong form.
+  for (const char* bad : {"Gesamtlautst\xC3", "a\x80z", "\xC0\xAF"})
+    rt.display()->insert(engine::Text::create(rt.fonts, bad, "", 12));
+  engine::HostOptions ho;
+  ho.headless = true;
+  engine::SdlHost host(rt, ho);
+  const std::string dump = (docs.path() / "state.json").string();
+  ASSERT_TRUE(host.dump(dump));
+  std::ifstream f(dump);
+  const auto j = nlohmann::json::parse(f);
+  std::vector<std::string> texts;
+  for (const auto& c : j["tree"]["children"]) texts.push_back(c["text"]);
+  std::sort(texts.begin(), texts.end());
+  // nlohmann's replacement: one U+FFFD per invalid sequence, valid text kept as it was.
+  EXPECT_EQ(texts, (std::vector<std::string>{"Gesamtlautst\xEF\xBF\xBD", "a\xEF\xBF\xBDz", "\xEF\xBF\xBD\xEF\xBF\xBD"}));
 }

@@ -36,8 +36,8 @@ TEST_F(Checkboxes, BoxAndCaptionSitWhereTheAlignmentSays) {
     SCOPED_TRACE(std::string(c.radio ? "radio " : "checkbox ") + c.align);
     auto p = props({{"width", 300}, {"caption", "Asteroids"}, {"textAlign", c.align}});
     std::shared_ptr<ToggleBox> w;
-    if (c.radio) w = NewRadiobutton(*gui, p);
-    else w = NewCheckbox(*gui, p);
+    if (c.radio) w = gui->NewRadiobutton(p);
+    else w = gui->NewCheckbox(p);
     ASSERT_TRUE(w);
     ASSERT_EQ(w->numChildren(), c.radio ? 3 : 4);
     EXPECT_EQ(shapeOf(*w, "h"), 40);
@@ -62,7 +62,7 @@ TEST_F(Checkboxes, BoxAndCaptionSitWhereTheAlignmentSays) {
 }
 
 TEST_F(Checkboxes, ALongCaptionIsCutToTheRoomBesideTheBox) {
-  auto c = NewCheckbox(*gui, props({{"width", 120}, {"caption", "Show the info panel on every planet"}}));
+  auto c = gui->NewCheckbox(props({{"width", 120}, {"caption", "Show the info panel on every planet"}}));
   const std::string shown = c->captionText()->text();
   ASSERT_GT(shown.size(), 3u);
   EXPECT_EQ(shown.substr(shown.size() - 3), "...");
@@ -71,7 +71,7 @@ TEST_F(Checkboxes, ALongCaptionIsCutToTheRoomBesideTheBox) {
 }
 
 TEST_F(Checkboxes, EachTouchFlipsTheStateAndBothEventsCarryTheNewOne) {
-  auto c = NewCheckbox(*gui, props({{"caption", "Overlays"}}));
+  auto c = gui->NewCheckbox(props({{"caption", "Overlays"}}));
   std::vector<std::pair<std::string, bool>> events;
   c->Props->set("onPress", Value::fn([&](const Value& e) { events.emplace_back("press", e["toggleState"].isTrue()); }));
   c->Props->set("onRelease", Value::fn([&](const Value& e) {
@@ -94,8 +94,8 @@ TEST_F(Checkboxes, EachTouchFlipsTheStateAndBothEventsCarryTheNewOne) {
 }
 
 TEST_F(Checkboxes, DisabledOnesIgnoreTouchesButTakeSet) {
-  auto c = NewCheckbox(*gui, props({{"enabled", false}}));
-  auto r = NewRadiobutton(*gui, props({{"y", 100}, {"enabled", false}}));
+  auto c = gui->NewCheckbox(props({{"enabled", false}}));
+  auto r = gui->NewRadiobutton(props({{"y", 100}, {"enabled", false}}));
   bool called = false;
   c->Props->set("onPress", Value::fn([&](const Value&) { called = true; }));
   tap(onBox(*c).x, onBox(*c).y);
@@ -108,9 +108,9 @@ TEST_F(Checkboxes, DisabledOnesIgnoreTouchesButTakeSet) {
 }
 
 TEST_F(Checkboxes, ARadioGroupHoldsOneSelection) {
-  auto a = NewRadiobutton(*gui, props({{"name", "A"}, {"toggleGroup", "speed"}, {"toggleState", true}}));
-  auto b = NewRadiobutton(*gui, props({{"name", "B"}, {"y", 50}, {"toggleGroup", "speed"}}));
-  auto other = NewRadiobutton(*gui, props({{"name", "O"}, {"y", 100}, {"toggleGroup", "size"}, {"toggleState", true}}));
+  auto a = gui->NewRadiobutton(props({{"name", "A"}, {"toggleGroup", "speed"}, {"toggleState", true}}));
+  auto b = gui->NewRadiobutton(props({{"name", "B"}, {"y", 50}, {"toggleGroup", "speed"}}));
+  auto other = gui->NewRadiobutton(props({{"name", "O"}, {"y", 100}, {"toggleGroup", "size"}, {"toggleState", true}}));
   EXPECT_EQ(gui->getFrame(*a->box()), 44);
   EXPECT_EQ(gui->getFrame(*b->box()), 43);
 
@@ -134,18 +134,18 @@ TEST_F(Checkboxes, ARadioGroupHoldsOneSelection) {
 }
 
 TEST_F(Checkboxes, RadiosWithoutAGroupShareOneAndANewSelectedOneWins) {
-  auto a = NewRadiobutton(*gui, props({{"toggleState", true}}));
-  auto b = NewRadiobutton(*gui, props({{"x", 240}, {"y", 400}}));
-  auto grouped = NewRadiobutton(*gui, props({{"y", 100}, {"toggleGroup", "g"}, {"toggleState", true}}));
+  auto a = gui->NewRadiobutton(props({{"toggleState", true}}));
+  auto b = gui->NewRadiobutton(props({{"x", 240}, {"y", 400}}));
+  auto grouped = gui->NewRadiobutton(props({{"y", 100}, {"toggleGroup", "g"}, {"toggleState", true}}));
   tap(onBox(*b).x, onBox(*b).y);
   EXPECT_FALSE(a->prop("toggleState").isTrue());
   EXPECT_TRUE(grouped->prop("toggleState").isTrue());
-  auto c = NewRadiobutton(*gui, props({{"y", 200}, {"toggleState", true}}));
+  auto c = gui->NewRadiobutton(props({{"y", 200}, {"toggleState", true}}));
   EXPECT_FALSE(b->prop("toggleState").isTrue());
   EXPECT_EQ(gui->getFrame(*b->box()), 43);
   EXPECT_TRUE(c->prop("toggleState").isTrue());
   // Checkboxes never take part in radio groups.
-  auto box = NewCheckbox(*gui, props({{"y", 300}, {"toggleState", true}}));
+  auto box = gui->NewCheckbox(props({{"y", 300}, {"toggleState", true}}));
   tap(onBox(*a).x, onBox(*a).y);
   EXPECT_TRUE(box->prop("toggleState").isTrue());
   EXPECT_FALSE(c->prop("toggleState").isTrue());
@@ -153,15 +153,15 @@ TEST_F(Checkboxes, RadiosWithoutAGroupShareOneAndANewSelectedOneWins) {
 
 TEST_F(Checkboxes, ConsoleLinesOfCreationAndRefusal) {
   gui->SetLogLevel(2);
-  ASSERT_TRUE(NewCheckbox(*gui, props({{"name", "CB"}})));
-  ASSERT_TRUE(NewRadiobutton(*gui, props({{"name", "RB"}})));
+  ASSERT_TRUE(gui->NewCheckbox(props({{"name", "CB"}})));
+  ASSERT_TRUE(gui->NewRadiobutton(props({{"name", "RB"}})));
   EXPECT_TRUE(logged("--> Widgets.NewCheckbox(): Created new widget 'CB'."));
   EXPECT_TRUE(logged("--> Widgets.NewRadiobutton(): Created new widget 'RB'."));
   const int counted = gui->widgetCount;
-  EXPECT_FALSE(NewCheckbox(*gui, props({{"theme", "nope"}})));
-  EXPECT_FALSE(NewRadiobutton(*gui, props({{"theme", "nope"}})));
-  EXPECT_FALSE(NewCheckbox(*gui, props({{"name", "RB"}})));
-  EXPECT_FALSE(NewRadiobutton(*gui, props({{"name", "CB"}})));
+  EXPECT_FALSE(gui->NewCheckbox(props({{"theme", "nope"}})));
+  EXPECT_FALSE(gui->NewRadiobutton(props({{"theme", "nope"}})));
+  EXPECT_FALSE(gui->NewCheckbox(props({{"name", "RB"}})));
+  EXPECT_FALSE(gui->NewRadiobutton(props({{"name", "CB"}})));
   EXPECT_TRUE(logged("!!! WIDGET ERROR: NewCheckbox(): Invalid theme specified."));
   EXPECT_TRUE(logged("!!! WIDGET ERROR: NewRadiobutton(): Invalid theme specified."));
   EXPECT_TRUE(logged("!!! WIDGET ERROR: NewCheckbox(): Widget name 'RB' is already in use. Try a unique one."));

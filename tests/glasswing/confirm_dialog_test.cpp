@@ -62,12 +62,32 @@ TEST_F(Dialogs, AnswersShareTheRowByTheirNumber) {
   }
 }
 
+TEST_F(Dialogs, TheDefaultWidthHoldsTwoWholeAnswersOnAPortraitScreen) {
+  struct Case {
+    int w, h;
+    double share;
+  } cases[] = {{480, 860, 0.80}, {860, 480, 0.35}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    makeRuntime(c.w, c.h);
+    auto w = open(Table::make({{"caption", "Quit the app?"}, {"buttons", Value(answers({"Cancel", "Quit"}))}}));
+    ASSERT_TRUE(w);
+    EXPECT_NEAR(shapeOf(*w, "w"), std::floor(gui->screenW * c.share), 1);
+    const auto a = answer(*w, 1), b = answer(*w, 2);
+    EXPECT_EQ(a->captionText()->text(), "Cancel");  // whole, not shortened with dots
+    EXPECT_EQ(b->captionText()->text(), "Quit");
+    EXPECT_EQ(shapeOf(*a, "y"), shapeOf(*b, "y"));  // one row
+    tap(centre(*a).x, centre(*a).y);
+  }
+}
+
 TEST_F(Dialogs, NewLineStartsASecondRow) {
   auto caps = answers({"A", "B", "C"});
   caps->at(3).table()->set("newLine", true);
   auto w = open(Table::make({{"width", 400}, {"buttons", Value(caps)}}));
   EXPECT_EQ(shapeOf(*answer(*w, 1), "y"), shapeOf(*answer(*w, 2), "y"));
-  EXPECT_EQ(shapeOf(*answer(*w, 3), "y"), shapeOf(*answer(*w, 1), "y") + F());
+  // a second row keeps the same 10-unit gap the first keeps from the text
+  EXPECT_EQ(shapeOf(*answer(*w, 3), "y"), shapeOf(*answer(*w, 1), "y") + F() + 10);
   EXPECT_EQ(shapeOf(*answer(*w, 3), "x"), 8);
 }
 

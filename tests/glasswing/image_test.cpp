@@ -30,12 +30,13 @@ TEST_F(Images, APictureCoversTheWidgetStretchedOrMirroredInPlace) {
   for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
     SCOPED_TRACE(std::string("flipX ") + (c.flipX ? "on" : "off") + ", flipY " + (c.flipY ? "on" : "off"));
     auto pic = picture();
-    auto w = NewImage(*gui, pic, props({{"flipX", c.flipX}, {"flipY", c.flipY}}));
+    auto w = gui->NewImage(pic, props({{"flipX", c.flipX}, {"flipY", c.flipY}}));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->typ, TYPE_IMAGE);
     ASSERT_EQ(w->numChildren(), 2);
     EXPECT_EQ(w->child(2), pic);
     EXPECT_EQ(w->getImage(), pic);
+    EXPECT_EQ(w->Props->get("ImgObj").object(), pic);
     EXPECT_FLOAT_EQ(pic->xScale, c.flipX ? -4.0f : 4.0f);
     EXPECT_FLOAT_EQ(pic->yScale, c.flipY ? -2.0f : 2.0f);
     // Same rectangle on screen whatever the mirroring.
@@ -50,16 +51,17 @@ TEST_F(Images, APictureCoversTheWidgetStretchedOrMirroredInPlace) {
 }
 
 TEST_F(Images, WithoutSizeItIsSixteenSquareAndWithoutObjectItKeepsItsBorder) {
-  auto w = NewImage(*gui, picture(), Table::make());
+  auto w = gui->NewImage(picture(), Table::make());
   ASSERT_TRUE(w);
   EXPECT_EQ(shapeOf(*w, "w"), 16);
   EXPECT_EQ(shapeOf(*w, "h"), 16);
   EXPECT_FLOAT_EQ(w->getImage()->xScale, 16.0f / 50);
-  auto empty = NewImage(*gui, nullptr, props({}));
+  auto empty = gui->NewImage(nullptr, props({}));
   ASSERT_TRUE(empty);
   EXPECT_TRUE(logged("!!! WIDGET ERROR: NewImage(): Invalid image object specified (nil)."));
   EXPECT_EQ(empty->numChildren(), 1);
   EXPECT_EQ(empty->getImage(), nullptr);
+  EXPECT_FALSE(empty->Props->has("ImgObj"));
   // A later object fills the empty widget.
   auto pic = picture();
   empty->setImage(pic);
@@ -73,7 +75,7 @@ TEST_F(Images, SetImageDeletesTheOldObjectAndItsGroupOrHandsItBack) {
   gui->Stage->insert(extras);
   auto e1 = extras->insert(engine::RectShape::create(5, 5));
   auto e2 = extras->insert(engine::RectShape::create(5, 5));
-  auto w = NewImage(*gui, old, props({{"flipX", true}}), extras);
+  auto w = gui->NewImage(old, props({{"flipX", true}}), extras);
   ASSERT_TRUE(w);
 
   auto second = picture();
@@ -84,6 +86,7 @@ TEST_F(Images, SetImageDeletesTheOldObjectAndItsGroupOrHandsItBack) {
   EXPECT_FALSE(extras->removed());  // the group itself is the caller's
   ASSERT_EQ(w->numChildren(), 2);
   EXPECT_EQ(w->child(2), second);
+  EXPECT_EQ(w->Props->get("ImgObj").object(), second);
   EXPECT_FLOAT_EQ(second->xScale, -4);
   EXPECT_FLOAT_EQ(second->x, 200);
 
@@ -111,14 +114,14 @@ TEST_F(Images, AnInteractiveImageFiresEventsAndANonInteractiveOneLetsTouchesThro
                               {"onRelease", Value::fn([&](const Value&) { ++belowReleases; })}}));
   std::vector<std::string> events;
   auto rec = [&](const char* what) { return Value::fn([&events, what](const Value&) { events.push_back(what); }); };
-  auto w = NewImage(*gui, picture(),
+  auto w = gui->NewImage(picture(),
                     props({{"interactive", false}, {"onPress", rec("press")}, {"onRelease", rec("release")}}));
   tap(150, 220);
   EXPECT_EQ(belowReleases, 1);
   EXPECT_TRUE(events.empty());
   w->destroy();
 
-  auto live = NewImage(*gui, picture(), props({{"onPress", rec("press")}, {"onDrag", rec("drag")},
+  auto live = gui->NewImage(picture(), props({{"onPress", rec("press")}, {"onDrag", rec("drag")},
                                                {"onRelease", rec("release")}}));
   ASSERT_TRUE(live);
   press(150, 220);
@@ -131,17 +134,17 @@ TEST_F(Images, AnInteractiveImageFiresEventsAndANonInteractiveOneLetsTouchesThro
 
 TEST_F(Images, RefusalsNameTheFirstProblem) {
   gui->SetLogLevel(2);
-  ASSERT_TRUE(NewImage(*gui, picture(), props({{"name", "IMG"}})));
+  ASSERT_TRUE(gui->NewImage(picture(), props({{"name", "IMG"}})));
   EXPECT_TRUE(logged("--> Widgets.NewImage(): Created new widget 'IMG'."));
-  EXPECT_FALSE(NewImage(*gui, picture(), props({{"theme", "nope"}})));
+  EXPECT_FALSE(gui->NewImage(picture(), props({{"theme", "nope"}})));
   EXPECT_TRUE(logged("!!! WIDGET ERROR: NewImage(): Invalid theme specified."));
   gui->UnloadTheme("theme_1");
   const int counted = gui->widgetCount;
   // The name is tested before the theme.
-  EXPECT_FALSE(NewImage(*gui, picture(), props({{"name", "IMG"}})));
+  EXPECT_FALSE(gui->NewImage(picture(), props({{"name", "IMG"}})));
   EXPECT_TRUE(logged("!!! WIDGET ERROR: NewImage(): Widget name 'IMG' is already in use. Try a unique one."));
   EXPECT_FALSE(logged("!!! WIDGET ERROR: NewImage(): No themes loaded. Load at least one theme."));
-  EXPECT_FALSE(NewImage(*gui, picture(), props({})));
+  EXPECT_FALSE(gui->NewImage(picture(), props({})));
   EXPECT_TRUE(logged("!!! WIDGET ERROR: NewImage(): No themes loaded. Load at least one theme."));
   EXPECT_EQ(gui->widgetCount, counted);
 }

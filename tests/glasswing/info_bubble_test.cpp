@@ -30,7 +30,7 @@ float shownWidth(InfoBubble& b, const std::string& caption) {
 }
 
 TEST_F(InfoBubbles, AnAutoWidthFitsTheCaptionAndAFixedNarrowOneRunsATicker) {
-  auto shortOne = NewInfoBubble(*gui, props({{"caption", "Hi"}}));
+  auto shortOne = gui->NewInfoBubble(props({{"caption", "Hi"}}));
   ASSERT_TRUE(shortOne);
   EXPECT_EQ(shortOne->typ, 0);
   EXPECT_EQ(shapeOf(*shortOne, "w"), 3 * F);
@@ -39,14 +39,14 @@ TEST_F(InfoBubbles, AnAutoWidthFitsTheCaptionAndAFixedNarrowOneRunsATicker) {
   EXPECT_EQ(shortOne->prop("position").text(), "top");
 
   const std::string text = "Tap a planet to read about it";
-  auto fitted = NewInfoBubble(*gui, props({{"caption", text}}));
+  auto fitted = gui->NewInfoBubble(props({{"caption", text}}));
   const double t = std::round(shownWidth(*fitted, text));
   EXPECT_EQ(shapeOf(*fitted, "w"), t + F + 4);
   EXPECT_EQ(fitted->Timer, 0u);
   EXPECT_EQ(fitted->captionText()->text(), text);
   EXPECT_FLOAT_EQ(fitted->captionText()->x, 4);  // MarginX
 
-  auto ticker = NewInfoBubble(*gui, props({{"caption", text}, {"width", 150}}));
+  auto ticker = gui->NewInfoBubble(props({{"caption", text}, {"width", 150}}));
   ASSERT_NE(ticker->Timer, 0u);
   const float room = 150 - 4;
   EXPECT_FLOAT_EQ(ticker->leftX, 4);
@@ -72,7 +72,7 @@ TEST_F(InfoBubbles, AnAutoWidthFitsTheCaptionAndAFixedNarrowOneRunsATicker) {
   EXPECT_EQ(ticker->Timer, 0u);
 
   // Removed without its own destroy, a ticking bubble still ends its timer.
-  auto again = NewInfoBubble(*gui, props({{"caption", text}, {"width", 150}}));
+  auto again = gui->NewInfoBubble(props({{"caption", text}, {"width", 150}}));
   const engine::TimerId id = again->Timer;
   ASSERT_TRUE(rt->timers.active(id));
   gui->RemoveAllWidgets();
@@ -82,11 +82,11 @@ TEST_F(InfoBubbles, AnAutoWidthFitsTheCaptionAndAFixedNarrowOneRunsATicker) {
 
 TEST_F(InfoBubbles, AnIconTakesRoomBeforeTheCaptionAndIconZeroShowsNone) {
   const std::string text = "A caption far too long for the little bubble given here";
-  auto none = NewInfoBubble(*gui, props({{"caption", text}, {"width", 200}}));
+  auto none = gui->NewInfoBubble(props({{"caption", text}, {"width", 200}}));
   EXPECT_FALSE(none->icon()->isVisible);
   EXPECT_NEAR(none->rightX - none->leftX, 200 - 4, 1e-3);
 
-  auto with = NewInfoBubble(*gui, props({{"caption", text}, {"width", 200}, {"icon", 5}}));
+  auto with = gui->NewInfoBubble(props({{"caption", text}, {"width", 200}, {"icon", 5}}));
   auto ic = with->icon();
   EXPECT_TRUE(ic->isVisible);
   EXPECT_EQ(gui->getFrame(*ic), 5);
@@ -96,7 +96,7 @@ TEST_F(InfoBubbles, AnIconTakesRoomBeforeTheCaptionAndIconZeroShowsNone) {
   EXPECT_FLOAT_EQ(with->leftX, ic->x + i + 4);
   EXPECT_NEAR(with->rightX - with->leftX, 200 - F - 4, 1e-3);
 
-  auto right = NewInfoBubble(*gui, props({{"caption", "Go"}, {"icon", 5}, {"textAlign", "right"}}));
+  auto right = gui->NewInfoBubble(props({{"caption", "Go"}, {"icon", 5}, {"textAlign", "right"}}));
   const float w = static_cast<float>(shapeOf(*right, "w"));
   EXPECT_FLOAT_EQ(right->icon()->x, w - i - 4);
   EXPECT_LT(right->captionText()->x + shownWidth(*right, "Go"), right->icon()->x - i + 0.01f);
@@ -114,7 +114,7 @@ TEST_F(InfoBubbles, ItSitsBesideAWidgetOnTheNamedSideAndFollowsIt) {
   const Case cases[] = {{"top", 200, 320, 0}, {"bottom", 200, 320, 180}, {"left", 120, 320, 270}, {"right", 280, 320, 90}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.side);
-    auto b = NewInfoBubble(*gui, props({{"caption", "Here"}, {"position", c.side}, {"showArrow", true}}));
+    auto b = gui->NewInfoBubble(props({{"caption", "Here"}, {"position", c.side}, {"showArrow", true}}));
     b->position("TARGET");
     EXPECT_EQ(b->myTarget, "TARGET");
     const double W = shapeOf(*b, "w"), H = shapeOf(*b, "h");
@@ -137,7 +137,7 @@ TEST_F(InfoBubbles, ItSitsBesideAWidgetOnTheNamedSideAndFollowsIt) {
     b->destroy();
   }
   // A spot: two numbers are the point itself.
-  auto spot = NewInfoBubble(*gui, props({{"caption", "Spot"}, {"arrowOffset", 5}}));
+  auto spot = gui->NewInfoBubble(props({{"caption", "Spot"}, {"arrowOffset", 5}}));
   spot->position(50.0, 500.0);
   EXPECT_EQ(spot->myTarget, "");
   EXPECT_NEAR(spot->y, 500 - F - (5 + F / 2 + 10), 1e-3);
@@ -147,7 +147,7 @@ TEST_F(InfoBubbles, ItSitsBesideAWidgetOnTheNamedSideAndFollowsIt) {
 
 TEST_F(InfoBubbles, AnUnknownTargetIsReportedAtAnyLogLevelAndLeavesTheBubble) {
   gui->SetLogLevel(0);
-  auto b = NewInfoBubble(*gui, props({{"caption", "Stay"}}));
+  auto b = gui->NewInfoBubble(props({{"caption", "Stay"}}));
   const float x0 = b->x, y0 = b->y;
   b->position("NOBODY");
   EXPECT_TRUE(logged("!!! GLASSWING: InfoBubble:position(): INVALID WIDGET NAME SPECIFIED."));
@@ -159,7 +159,7 @@ TEST_F(InfoBubbles, AnUnknownTargetIsReportedAtAnyLogLevelAndLeavesTheBubble) {
 TEST_F(InfoBubbles, TheArrowBobsFiveUnitsEitherSideOfItsRest) {
   for (const char* side : {"top", "left"}) {
     SCOPED_TRACE(side);
-    auto b = NewInfoBubble(*gui, props({{"caption", "Bob"}, {"position", side}, {"showArrow", true}, {"animation", true}}));
+    auto b = gui->NewInfoBubble(props({{"caption", "Bob"}, {"position", side}, {"showArrow", true}, {"animation", true}}));
     auto ar = b->arrow();
     const bool alongY = std::string(side) == "top";
     const float rest = alongY ? b->arrowRestY : b->arrowRestX;
@@ -187,7 +187,7 @@ TEST_F(InfoBubbles, AWindowsLayoutNeverMovesItAndItTakesTouches) {
   auto win = gui->NewWindow(Table::make({{"theme", "theme_1"}, {"name", "W"}, {"x", 0}, {"y", 100}, {"width", 400}, {"height", 400}}));
   gui->NewButton(Table::make({{"theme", "theme_1"}, {"parentGroup", "W"}, {"width", "100%"}, {"caption", "First"}}));
   int presses = 0;
-  auto b = NewInfoBubble(*gui, props({{"parentGroup", "W"}, {"caption", "Hint"}, {"includeInLayout", true},
+  auto b = gui->NewInfoBubble(props({{"parentGroup", "W"}, {"caption", "Hint"}, {"includeInLayout", true},
                                       {"onPress", Value::fn([&](const Value&) { ++presses; })}}));
   ASSERT_TRUE(b);
   b->position(200.0, 300.0);

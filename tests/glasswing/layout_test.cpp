@@ -1,4 +1,5 @@
 // Geometry and the window flow layout.
+#include "glasswing/core/utf8.h"
 #include "harness.h"
 
 namespace glasswing::test {
@@ -180,7 +181,7 @@ TEST_F(Layout, ParentingFailureAndZIndex) {
   EXPECT_EQ(b->prop("parentGroup").object(), win);
 }
 
-TEST_F(Layout, WrapGadgetTextCutsByBytesWithDots) {
+TEST_F(Layout, WrapGadgetTextCutsWithDots) {
   auto t = engine::Text::create(rt->fonts, "A rather long caption", "", 40);
   const float full = rt->fonts.measure("", 40, t->text());
   gui->_WrapGadgetText(*t, full / 2);  // fits exactly
@@ -198,6 +199,34 @@ TEST_F(Layout, WrapGadgetTextCutsByBytesWithDots) {
   size_t n = 1;
   while (rt->fonts.measure("", 40, full2.substr(0, n)) <= full / 2 + 4) ++n;
   EXPECT_EQ(kept.size(), n - 3);
+}
+
+TEST_F(Layout, WrapGadgetTextCutsAtWholeCharacters) {
+  // Two-, three- and four-byte characters: every cut point must fall between characters.
+  for (const std::string caption : {"Gesamtlautstärkeäöüß", "€€€€€€€€€€€€", "🪐🪐🪐🪐🪐🪐🪐🪐"}) {
+    const float full = rt->fonts.measure("", 40, caption);
+    for (float room : {full / 8, full / 5, full / 3, full / 2.5f}) {
+      auto t = engine::Text::create(rt->fonts, caption, "", 40);
+      gui->_WrapGadgetText(*t, room);
+      const std::string cut = t->text();
+      ASSERT_GT(cut.size(), 3u) << caption;
+      const std::string kept = cut.substr(0, cut.size() - 3);
+      EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+      EXPECT_EQ(caption.rfind(kept, 0), 0u);
+      // the next byte of the caption begins a character
+      EXPECT_NE(static_cast<unsigned char>(caption[kept.size()]) & 0xC0, 0x80) << caption << " at " << room;
+      // three characters short of the first prefix that overflows
+      int chars = 0, overflow = 0;
+      for (const Utf8Char& c : utf8iter(caption)) {
+        ++chars;
+        if (rt->fonts.measure("", 40, caption.substr(0, c.pos - 1 + c.ch.size())) > 2 * room + 4) {
+          overflow = chars;
+          break;
+        }
+      }
+      EXPECT_EQ(utf8len(kept), std::max(1, overflow - 3)) << caption << " at " << room;
+    }
+  }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ protected:
   std::shared_ptr<ProgressBar> make(std::initializer_list<std::pair<const std::string, Value>> extra = {}) {
     auto p = Table::make({{"theme", "theme_1"}, {"x", 0}, {"y", 400}, {"width", 200}});
     for (const auto& [k, v] : extra) p->set(k, v);
-    return NewProgBar(*gui, p);
+    return gui->NewProgBar(p);
   }
   /// Right edge of the fill's clip, the bar's own units.
   static float clipEnd(const ProgressBar& b) {
@@ -65,8 +65,8 @@ TEST_F(ProgBars, ValueClampsAndTheEmptyBarKeepsASliver) {
 }
 
 TEST_F(ProgBars, FormatterRewritesTheText) {
-  auto b = make({{"value", 0.25}, {"textFormatter", Value::fn([](const Value& r) {
-                   r.table()->set("text", std::to_string(static_cast<int>(r["value"].num() * 100)) + "%");
+  auto b = make({{"value", 0.25}, {"textFormatter", Value::fn([](const Value& v) {
+                   return std::to_string(static_cast<int>(v.num() * 100)) + "%";
                  })}});
   EXPECT_EQ(b->valueText()->text(), "25%");
 }
@@ -109,7 +109,7 @@ TEST_F(ProgBars, DestroyDropsTheMaskAndCreationErrors) {
   ASSERT_TRUE(make({{"name", "PB2"}}));
   EXPECT_FALSE(make({{"name", "PB2"}}));
   EXPECT_TRUE(logged("!!! WIDGET ERROR: NewProgBar(): Widget name 'PB2' is already in use. Try a unique one."));
-  EXPECT_FALSE(NewProgBar(*gui, Table::make({{"theme", "nope"}})));
+  EXPECT_FALSE(gui->NewProgBar(Table::make({{"theme", "nope"}})));
   EXPECT_TRUE(logged("!!! WIDGET ERROR: NewProgBar(): Invalid theme specified."));
 }
 

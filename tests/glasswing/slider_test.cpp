@@ -20,7 +20,7 @@ protected:
       EXPECT_TRUE(e["Widget"].isObject());
     }));
     for (const auto& [k, v] : extra) p->set(k, v);
-    return NewSlider(*gui, p);
+    return gui->NewSlider(p);
   }
   /// A touch at a point in the slider's own units.
   void touchAt(engine::TouchPhase ph, const Slider& s, float lx, float ly = 20) {
@@ -218,8 +218,8 @@ TEST_F(Sliders, TheBubbleShowsWhileHeldUnlessToldOtherwise) {
 }
 
 TEST_F(Sliders, TheFormatterWritesTheBubbleAndTheFrameFitsIt) {
-  auto s = make({{"maxValue", 100}, {"textFormatter", Value::fn([](const Value& r) {
-                   r.table()->set("text", std::to_string(static_cast<int>(r["value"].num())) + " %");
+  auto s = make({{"maxValue", 100}, {"textFormatter", Value::fn([](const Value& v) {
+                   return std::to_string(static_cast<int>(v.num())) + " %";
                  })}});
   s->set("value", 42.5);
   auto txt = s->bubbleText();

@@ -17,7 +17,7 @@ protected:
       EXPECT_EQ(e["name"].text(), e["Props"]["name"].text());
     }));
     for (const auto& [k, v] : extra) p->set(k, v);
-    return NewSwitch(*gui, p);
+    return gui->NewSwitch(p);
   }
   void touchAt(engine::TouchPhase ph, const Switch& s, float lx) {
     const auto p = at(s, lx, 20);
@@ -159,7 +159,7 @@ TEST_F(Switches, TrackTintFollowsTheState) {
 
 TEST_F(Switches, CreationErrors) {
   auto p = Table::make({{"theme", "nope"}});
-  EXPECT_FALSE(NewSwitch(*gui, p));
+  EXPECT_FALSE(gui->NewSwitch(p));
   EXPECT_TRUE(logged("!!! WIDGET ERROR: NewSwitch(): Invalid theme specified."));
   ASSERT_TRUE(make({{"name", "SW"}}));
   EXPECT_FALSE(make({{"name", "SW"}}));

@@ -15,7 +15,10 @@ TEST_F(Themes, ShippedThemeIsLoadedWithDeviceRelativeValues) {
   EXPECT_EQ(t->Set.seq.count, 144);
   EXPECT_TRUE(t->Sounds.empty());
   EXPECT_EQ(t->folderPath, "themes/theme_1/");
-  EXPECT_EQ(t->color, t->color);
+  // The tint after loading is a full list of four components, each of them 1.
+  ASSERT_TRUE(t->color.isTable());
+  ASSERT_EQ(t->color.table()->size(), 4);
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(t->color[i].num(-1), 1) << "component " << i;
   EXPECT_EQ(toColor(t->color), (engine::Color{1, 1, 1, 1}));
   EXPECT_DOUBLE_EQ(t->num("WidgetFontSize"), 4.75 * 8.6);
   EXPECT_DOUBLE_EQ(t->num("WindowFontSize"), 6 * 8.6);

@@ -68,6 +68,20 @@ TEST(Value, CallbacksSurviveBeingReplacedWhileRunning) {
   EXPECT_FALSE(t->has("onPress"));
 }
 
+TEST(Value, CallbacksAnswerWhatTheirFunctionReturnsAndNilWithoutAReturn) {
+  Value label = Value::fn([](const Value& v) { return "Speed " + v.toText(); });
+  EXPECT_EQ(label(Value(3)).text(), "Speed 3");
+  Value sum = Value::fn2([](const Value& a, const Value& b) { return a.num() + b.num(); });
+  EXPECT_EQ(sum(Value(2), Value(5)).num(), 7);
+  EXPECT_EQ(sum(Value(2)).num(), 2);  // a missing second argument reads as nil
+  int seen = 0;
+  Value quiet = Value::fn([&](const Value& v) { seen = static_cast<int>(v.num()); });
+  EXPECT_TRUE(quiet(Value(9)).isNil());
+  EXPECT_EQ(seen, 9);
+  EXPECT_TRUE(Value(5)(Value(1)).isNil());  // calling what is no callback answers nil
+  EXPECT_TRUE(Value::fn(std::function<void(const Value&)>()).isNil());  // an empty function makes no callback
+}
+
 TEST(Value, ListsAreOneBased) {
   Value l = Value::list({"normal", 8, 2});
   EXPECT_EQ(l[1].text(), "normal");

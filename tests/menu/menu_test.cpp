@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "menu_fixture.h"
 #include "scene/planet_data.h"
@@ -230,4 +231,27 @@ TEST(Menu, TimedChangeWaitsWhileTheMenuIsOpen) {
   p.h.runFrames(2);
   EXPECT_NEAR(p.a().lastPlanetChange, p.a().rt.now(), 100);
   EXPECT_EQ(p.a().PlanetMaker->next, wrap(body + 1, p.a().PlanetData->count()));
+}
+
+TEST(Menu, ButtonsActOnBeganAndLetTheOtherPhasesReachTheScene) {
+  MenuApp m;
+  std::vector<engine::TouchPhase> seen;
+  auto scene = m.a().GrpScene;
+  auto guard = scene->onTouch;
+  ASSERT_TRUE(guard);
+  scene->onTouch = [&](const engine::TouchEvent& e) {
+    seen.push_back(e.phase);
+    return guard(e);
+  };
+  const engine::Bounds b = m.m().menuButton()->contentBounds();
+  const float x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+  m.h.touch(engine::TouchPhase::Began, x, y);
+  m.h.runFrames(1);
+  EXPECT_TRUE(m.m().open);
+  EXPECT_TRUE(seen.empty());  // the beginning is the button's
+  m.h.touch(engine::TouchPhase::Moved, x + 3, y);
+  m.h.touch(engine::TouchPhase::Ended, x + 3, y);
+  m.h.runFrames(1);
+  EXPECT_EQ(seen, (std::vector<engine::TouchPhase>{engine::TouchPhase::Moved, engine::TouchPhase::Ended}));
+  EXPECT_TRUE(m.m().open);  // only a beginning acts
 }

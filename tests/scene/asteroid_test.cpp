@@ -79,7 +79,7 @@ TEST(Asteroids, FlightEndsAtTheCentreAndEverythingRemovesItself) {
   ASSERT_TRUE(ast);
   const float startScale = ast->xScale;
   // "ASTEROID" sounds 300 ms after the launch.
-  s.h.runFor(280);
+  s.h.runFor(260);  // eight frames: 267 ms
   EXPECT_EQ(sounding(a, "ASTEROID"), 0);
   s.h.runFor(40);
   EXPECT_EQ(sounding(a, "ASTEROID"), 1);

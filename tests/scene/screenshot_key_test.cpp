@@ -66,7 +66,7 @@ TEST(ScreenshotKey, ReleasingPSavesTheScreenNamedByLanguageBodySizeAndClock) {
   EXPECT_TRUE(pngs(w.h.documents()).empty()) << "nothing before the key is released";
   const double released = w.h.rt->now();
   w.h.rt->input.key("p", engine::KeyPhase::Up);
-  w.h.runFor(90);
+  w.h.runFor(60);  // two frames: 67 ms
   EXPECT_TRUE(pngs(w.h.documents()).empty()) << "saved 100 ms after the release";
   w.h.runFor(60);
   auto files = pngs(w.h.documents());

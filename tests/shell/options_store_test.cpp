@@ -56,6 +56,17 @@ TEST_F(StoreTest, AbsentFieldsStayAbsentAndUnknownOnesSurviveASave) {
   EXPECT_EQ(json::parse(crypt(readFile(settingsPath()))), expected);
 }
 
+TEST_F(StoreTest, TextThatIsNotUtf8IsReplacedNotThrownOnWhenSaving) {
+  Options o = Options::defaults();
+  o.json()["note"] = std::string("Gesamtlautst\xC3");  // cut inside "ä"
+  o.json()["bad \xFF key"] = 1;
+  ASSERT_TRUE(store.saveTable(o));
+  const json back = json::parse(crypt(readFile(settingsPath())));
+  EXPECT_EQ(back["note"], "Gesamtlautst\xEF\xBF\xBD");
+  EXPECT_EQ(back["bad \xEF\xBF\xBD key"], 1);
+  ASSERT_TRUE(store.loadTable());
+}
+
 TEST_F(StoreTest, ExplicitNameAndFolderOverrideTheDefaults) {
   const auto other = dir / "other";
   std::filesystem::create_directory(other);
