@@ -162,6 +162,7 @@ void App::start() {
   PlanetMaker = std::make_unique<scene::PlanetMaker>(*this);
   Menu = std::make_unique<menu::Menu>(*this);
   flatChoice = settings_.flat;
+  globeView = settings_.globe;
   // 12. splash, 13. layer groups
   createSplash();
   createLayers();

@@ -37,6 +37,7 @@ struct LaunchSettings {
   /// that scripted and headless runs never reach outside the machine.
   std::string probeHost;
   std::string flat = "random";  ///< the bodies' view: "random" (flat one time in four), "always", "never"
+  bool globe = false;           ///< draw the spheres' map strips through a spherical projection
 };
 
 class App {
@@ -88,6 +89,7 @@ public:
   /// How a body's view is chosen: "random" (flat one showing in four), "always" or "never"
   /// flat (screenshots and tests). Default "random".
   std::string flatChoice = "random";
+  bool globeView = false;  ///< the sphere's surface and clouds are projected onto a globe (--globe); default flat strips
   std::vector<std::string> soundList;
 
   // --- layer groups, back to front -------------------------------------------------------------

@@ -23,6 +23,7 @@ struct CommandLine {
   bool fps = false;               ///< print frames per second now and then
   unsigned seed = 0;              ///< --seed N fixes the random source (0 = system seeded)
   std::string flat = "random";    ///< --flat always|never|random: how a body's view is chosen
+  bool globe = false;             ///< --globe: spheres drawn as projected globes
 };
 
 /// Parses argv; false with a message for anything it does not understand.

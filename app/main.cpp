@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
   ls.seed = cl.seed;
   if (cl.headless || cl.noRender || cl.virtualClock || !cl.script.empty()) ls.probeHost = "127.0.0.1";
   ls.flat = cl.flat;
+  ls.globe = cl.globe;
   app::App orbitarium(rt, ls);
   host.appState = [&] { return orbitarium.dumpState(); };
   orbitarium.start();
