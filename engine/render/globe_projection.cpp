@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/display/image.h"
 #include "engine/render/renderer.h"
@@ -12,8 +11,8 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// Grid of the projected strip: 5 degrees a cell, fine enough that the limb looks round.
-constexpr int kColumns = 72, kRows = 36;
+// Grid of the projected strip: 10 degrees a cell; the round mask draws the limb itself.
+constexpr int kColumns = 36, kRows = 18;
 
 }  // namespace
 
@@ -38,17 +37,17 @@ void Renderer::drawGlobeStrip(const Image& img, const State& s, GLuint tex, floa
   Point disc[4] = {s.globe.apply(-r, -r), s.globe.apply(r, -r), s.globe.apply(r, r), s.globe.apply(-r, r)};
   if (!admit(disc, s)) return;
   // Columns that reach the facing half (longitude -90..90), cut at the limb.
-  struct Column {
-    float x0, x1;  // globe units
-  };
-  std::vector<Column> cols;
+  // Column edges that reach the facing half (longitude -90..90), cut at the limb.
+  const float lo = -std::fabs(period) / 4, hi = std::fabs(period) / 4;
+  float edges[kColumns + 1];
+  int count = 0;  // columns
   for (int i = 0; i < kColumns; ++i) {
-    float x0 = a.x + period * i / kColumns, x1 = a.x + period * (i + 1) / kColumns;
-    const float lo = -std::fabs(period) / 4, hi = std::fabs(period) / 4;
+    const float x0 = a.x + period * i / kColumns, x1 = a.x + period * (i + 1) / kColumns;
     if (std::max(x0, x1) <= lo || std::min(x0, x1) >= hi) continue;
-    cols.push_back({std::clamp(x0, lo, hi), std::clamp(x1, lo, hi)});
+    if (count == 0) edges[0] = std::clamp(x0, lo, hi);
+    edges[++count] = std::clamp(x1, lo, hi);
   }
-  if (cols.empty()) return;
+  if (count == 0) return;
   float c[4];
   {
     const float al = s.tint.a * s.alpha;
@@ -57,20 +56,26 @@ void Renderer::drawGlobeStrip(const Image& img, const State& s, GLuint tex, floa
     c[2] = s.tint.b * al;
     c[3] = al;
   }
-  Vertex* v = batcher_.reserve(tex, s.blend, s.mask, s.clip, static_cast<int>(cols.size()) * kRows * 6);
-  auto vertex = [&](float gx, float gy) {
-    const GlobePoint g = projectOntoGlobe(gx, gy, period, height, r);
-    const Point px = s.globe.apply(g.x, g.y);
-    const float u = u0 + (gx - a.x) / period * (u1 - u0), w = v0 + (gy - a.y) / height * (v1 - v0);
-    return Vertex{px.x, px.y, u, w, 1, c[0], c[1], c[2], c[3], 0, 0, 0, 0, 0, 0, 0, 0,
-                  -kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
-  };
-  for (const Column& col : cols)
+  // The grid's corners, projected once each (on the stack: drawing allocates nothing).
+  Vertex grid[kColumns + 1][kRows + 1];
+  for (int i = 0; i <= count; ++i)
+    for (int j = 0; j <= kRows; ++j) {
+      const float gx = edges[i], gy = a.y + height * j / kRows;
+      const GlobePoint g = projectOntoGlobe(gx, gy, period, height, r);
+      const Point px = s.globe.apply(g.x, g.y);
+      const float u = u0 + (gx - a.x) / period * (u1 - u0), w = v0 + (gy - a.y) / height * (v1 - v0);
+      grid[i][j] = Vertex{px.x, px.y, u, w, 1, c[0], c[1], c[2], c[3], 0, 0, 0, 0, 0, 0, 0, 0,
+                          -kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
+    }
+  Vertex* v = batcher_.reserve(tex, s.blend, s.mask, s.clip, count * kRows * 6);
+  for (int i = 0; i < count; ++i)
     for (int j = 0; j < kRows; ++j) {
-      const float y0 = a.y + height * j / kRows, y1 = a.y + height * (j + 1) / kRows;
-      const Vertex q[4] = {vertex(col.x0, y0), vertex(col.x1, y0), vertex(col.x1, y1), vertex(col.x0, y1)};
-      static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-      for (int k : kOrder) *v++ = q[k];
+      *v++ = grid[i][j];
+      *v++ = grid[i + 1][j];
+      *v++ = grid[i + 1][j + 1];
+      *v++ = grid[i][j];
+      *v++ = grid[i + 1][j + 1];
+      *v++ = grid[i][j + 1];
     }
 }
 
