@@ -97,14 +97,14 @@ void drawMenuIcons(Image& img) {
 }
 
 void drawFade(Image& img, const FrameRect& f) {
-    // Near black and nearly opaque over most of its width, fading out only at the right:
-    // multiplied at half opacity behind the info text and the sliders, it halves a bright
-    // body's light there so the text stays readable over the Sun, Venus, Eris or Haumea.
+    // Near black and dense at the left, thinning smoothly to nothing at the right: multiplied
+    // at half opacity behind the info text (and, turned round, the sliders) it dims a bright
+    // body there so the lines stay readable, with no edge where the shade ends.
     for (int y = 0; y < f.h; ++y)
         for (int x = 0; x < f.w; ++x) {
             float t = (x + 0.5f) / f.w;
-            float a = 1 - 0.15f * t - 0.85f * smoothstep(0.6f, 1.f, t);
-            float v = mixf(0.04f, 0.3f, smoothstep(0.4f, 1.f, t));
+            float a = std::pow(1 - smoothstep(0.f, 1.f, t), 0.8f);
+            float v = mixf(0.04f, 0.3f, t);
             img.at(f.x + x, f.y + y) = {v, v, v, a};
         }
 }
