@@ -4,6 +4,7 @@
 
 #include "ads/ad_manager.h"
 #include "app/config.h"
+#include "app/desktop_input.h"
 #include "engine/ads/simulated_provider.h"
 #include "engine/display/image.h"
 #include "glasswing/core/glasswing.h"
@@ -26,6 +27,9 @@ App::App(engine::Runtime& runtime, LaunchSettings settings) : rt(runtime), setti
 }
 
 App::~App() {
+  desktopInput_.reset();
+  if (resizeListener_) rt.removeResizeListener(resizeListener_);
+  if (relayoutFrame_) rt.removeEnterFrame(relayoutFrame_);
   GUI.reset();  // its widgets and dialogs leave the tree before the layers do
   audio.reset();
   if (enterFrameId_) rt.removeEnterFrame(enterFrameId_);
@@ -138,7 +142,8 @@ void App::start() {
   });
   GUI->SetSounds("PRESS", {}, {}, {});
   // 10. free edition only: the advert manager, its service and the first interstitial fetch
-  if (asv) {
+  // (a screensaver shows none)
+  if (asv && !settings_.saver) {
     auto provider = std::make_unique<engine::ads::SimulatedAdProvider>(rt);
     provider->font = Font2;
     Ad = std::make_unique<ads::Ad>(*this, std::move(provider));
@@ -147,12 +152,15 @@ void App::start() {
     Ad->loadInterstitialAd();
   }
   // 11. the helper module: from here on every console line reaches the log as well
-  logger = std::make_unique<shell::Log>(rt.system.documentsDir, rt.system.appName, rt.system.appVersion);
-  if (logging) logger->installPrintHook(console);
+  logging = settings_.keepLog;
+  if (logging) {
+    logger = std::make_unique<shell::Log>(rt.system.documentsDir, rt.system.appName, rt.system.appVersion);
+    logger->installPrintHook(console);
+  }
   rt.errors.addHandler([this](const std::string& message, const std::string& trace) {
     if (logger) logger->logError(message, trace);
   });
-  if (rt.system.isDesktopPreview())
+  if (rt.system.isDesktopPreview() && !settings_.saver)
     screenshotKeyListener_ = rt.input.addKeyListener([this](const engine::KeyEvent& e) { return onScreenshotKey(e); });
   connectivity = shell::Connectivity(settings_.probeHost.empty() ? config::kProbeHost : settings_.probeHost,
                                       config::kProbePort);
@@ -163,12 +171,21 @@ void App::start() {
   Menu = std::make_unique<menu::Menu>(*this);
   flatChoice = settings_.flat;
   globeView = settings_.globe;
-  // 12. splash, 13. layer groups
-  createSplash();
+  // 12. splash (a screensaver starts with the scene), 13. layer groups
+  if (!settings_.saver) createSplash();
   createLayers();
-  // 14. options: stored at once, loaded or new
+  // 14. options: stored at once, loaded or new; a run that keeps nothing only reads them
   store = std::make_unique<shell::OptionsStore>(console, rt.system.documentsDir, asv);
-  Options = shell::loadOrCreate(*store);
+  if (settings_.keepSettings) {
+    Options = shell::loadOrCreate(*store);
+  } else {
+    std::error_code ec;
+    const bool stored = !rt.system.documentsDir.empty() &&
+                        std::filesystem::exists(std::filesystem::path(rt.system.documentsDir) / store->defaultFileName(), ec);
+    std::optional<shell::Options> loaded = stored ? store->loadTable() : std::nullopt;
+    Options = loaded ? std::move(*loaded) : shell::Options::defaults();
+  }
+  applyLaunchSwitches();
   currZoom = Options.zoom();
   // 15. the interface colour, also of the touch markers
   const auto hud = Options.hudColor();
@@ -181,6 +198,15 @@ void App::start() {
   GrpScene->onTouch = [this](const engine::TouchEvent& e) { return onSceneTouch(e); };
   if (platform == "Android")
     backKeyListener_ = rt.input.addKeyListener([this](const engine::KeyEvent& e) { return onBackKey(e); });
+  else if (!settings_.saver)
+    desktopInput_ = std::make_unique<DesktopInput>(*this);
+  // A new window size is laid out on the next frame, once per frame however many arrive.
+  resizeListener_ = rt.addResizeListener([this] { relayoutPending_ = true; });
+  relayoutFrame_ = rt.addEnterFrame([this] {
+    if (!relayoutPending_) return;
+    relayoutPending_ = false;
+    relayout();
+  });
   // 19. the two sprite sheets and their sequences
   SheetIcons = std::make_unique<scene::SheetDescriptor>(scene::sheet_icons());
   TexIcons = engine::ImageSheet::create(rt.resources, "gfx/sheet_icons.png", SheetIcons->getSheet().frames);
@@ -194,12 +220,19 @@ void App::start() {
                        "IMPACT|impact", "PLANETIN|planet_in", "PLANETOUT|planet_out"});
   soundList = audio->soundList;
   audio->loadSounds();
-  rt.mixer.setMasterVolume(static_cast<float>(Options.mainVolume()));
+  rt.mixer.setMasterVolume(settings_.sound == false ? 0.0f : static_cast<float>(Options.mainVolume()));
   rt.mixer.reserveChannels(shell::SoundSystem::kReservedChannels);
   // 21. music begins while the splash still shows
   audio->nextBaseSound();
   audio->nextHitSound();
-  // 22. after the splash time the splash fades under the scene the director builds
+  // 22. after the splash time the splash fades under the scene the director builds; a
+  // screensaver shows the scene at once, with nothing to touch on it
+  if (settings_.saver) {
+    GrpMenu->isVisible = false;
+    GrpWindows->isVisible = false;
+    enterFrameId_ = rt.addEnterFrame([this] { Anim->onEnterFrame(); });
+    return;
+  }
   rt.after(splashDelay(), [this] {
     engine::TweenSpec fade;
     fade.to.alpha = 0;
@@ -272,10 +305,29 @@ bool App::onBackKey(const engine::KeyEvent& e) {
   return true;
 }
 
+void App::applyLaunchSwitches() {
+  if (settings_.asteroids) Options.setShowAsteroids(*settings_.asteroids);
+  if (settings_.info) Options.setShowInfo(*settings_.info);
+  if (settings_.overlays) Options.setShowOverlay(*settings_.overlays);
+}
+
+bool App::saveOptions() {
+  if (!settings_.keepSettings || !store) return false;
+  return store->saveTable(Options);
+}
+
+void App::finish(const std::string& reason) {
+  if (!reason.empty()) rt.console.print("end of run: " + reason);
+  saveOptions();
+}
+
+bool App::textFieldHasKeyboard() const { return GUI && GUI->Input != nullptr; }
+
 void App::exitApp() {
   using glasswing::Table;
   using glasswing::Value;
-  store->saveTable(Options);
+  if (settings_.saver) return;
+  saveOptions();
   if (!GUI) return;
   const shell::Texts& T = *Texts;
   // One button a row: side by side, a third of the dialog each, the captions did not fit.

@@ -4,6 +4,7 @@
 // wires it all together once, top to bottom.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ namespace ads { class Ad; }
 
 namespace app {
 
+class DesktopInput;
+
 /// What the command line may change about a run.
 struct LaunchSettings {
   std::string lang;          ///< "de" / "en" forces the language; "" asks the system
@@ -38,6 +41,15 @@ struct LaunchSettings {
   std::string probeHost;
   std::string flat = "random";  ///< the bodies' view: "random" (flat one time in four), "always", "never"
   bool globe = false;           ///< draw the spheres' map strips through a spherical projection
+  /// A screensaver hack: no splash, menu, adverts, dialogs or settings window. Default false.
+  bool saver = false;
+  /// The options are written (at start, on closing things, at the end). Default true; false
+  /// for a hack and when there is no documents folder.
+  bool keepSettings = true;
+  /// log.txt is written. Default true.
+  bool keepLog = true;
+  /// The hack's switches over the stored options, for this run only; absent = as stored.
+  std::optional<bool> asteroids, info, overlays, sound;
 };
 
 class App {
@@ -136,6 +148,19 @@ public:
   void notify(const std::string& message, const std::string& title = "");
 
   // --- handlers ---------------------------------------------------------------------------------
+  /// Stores the options record, unless this run keeps nothing (a hack, no documents folder).
+  bool saveOptions();
+  /// The orderly end of a run (window closed, signal, quit key, exit dialog): stores the
+  /// options and notes why in the log.
+  void finish(const std::string& reason);
+  /// True for a screensaver hack run.
+  bool saver() const { return settings_.saver; }
+  /// True while a text field has the keyboard: the desktop's keys then leave it alone.
+  bool textFieldHasKeyboard() const;
+  /// Lays the content out again for the screen's current size, as start-up does for a
+  /// window of that shape (relayout.cpp). Runs on the frame after a size change.
+  void relayout();
+
   /// Saves the options and opens the exit dialog (quit after 1000 ms, rate, and remove adverts
   /// or cancel by edition); a second call while it is open saves again and opens nothing.
   void exitApp();
@@ -166,7 +191,12 @@ private:
   void computeMetrics();
   void createSplash();
   void createLayers();
+  void applyLaunchSwitches();
   LaunchSettings settings_;
+  std::unique_ptr<DesktopInput> desktopInput_;
+  int resizeListener_ = 0;
+  int relayoutFrame_ = 0;
+  bool relayoutPending_ = false;
   std::mt19937 rng_;
   int enterFrameId_ = 0;
   int backKeyListener_ = 0;

@@ -1,16 +1,38 @@
 #include "app/command_line.h"
 
+#include <cmath>
 #include <cstdlib>
+
+#include "app/hack_options.h"
 
 namespace app {
 
 namespace {
-bool toNumber(const std::string& s, double& out) {
-  if (s.empty()) return false;
+
+// Numbers from the command line are checked before any conversion: "nan", "inf" or 1e20
+// turned into an integer is undefined behaviour, and a silent default hides the typo.
+constexpr long long kMaxWindowSide = 16384;           // pixels, the largest GL texture side
+constexpr double kMaxSeconds = 1e9;                   // some 30 years
+constexpr long long kMaxFrames = 1'000'000'000'000;   // some 1000 years at 30 a second
+constexpr long long kMaxSeed = 4294967295;            // the random source's seed is 32 bits
+
+// A count: decimal digits only, from lo to hi.
+bool toWhole(const std::string& s, long long lo, long long hi, long long& out) {
+  if (s.empty() || s.size() > 18) return false;
+  for (const char c : s)
+    if (c < '0' || c > '9') return false;
+  out = std::strtoll(s.c_str(), nullptr, 10);
+  return out >= lo && out <= hi;
+}
+
+// A finite decimal number from lo to hi (no hex, no "nan" or "inf").
+bool toReal(const std::string& s, double lo, double hi, double& out) {
+  if (s.empty() || s.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return end && *end == '\0';
+  return end && *end == '\0' && std::isfinite(out) && out >= lo && out <= hi;
 }
+
 }  // namespace
 
 bool parseCommandLine(int argc, const char* const* argv, CommandLine& c, std::string& error) {
@@ -22,7 +44,7 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& c, std::st
       return true;
     };
     std::string v;
-    double n = 0;
+    long long whole = 0;
     if (a == "--help" || a == "-h") c.help = true;
     else if (a == "--version") c.version = true;
     else if (a == "--fullscreen") c.fullscreen = true;
@@ -33,9 +55,10 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& c, std::st
     else if (a == "--window") {
       if (!value(v)) return false;
       const size_t x = v.find('x');
-      double w = 0, h = 0;
-      if (x == std::string::npos || !toNumber(v.substr(0, x), w) || !toNumber(v.substr(x + 1), h) || w < 1 || h < 1) {
-        error = "--window wants WIDTHxHEIGHT, e.g. 480x860";
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !toWhole(v.substr(0, x), 1, kMaxWindowSide, w) ||
+          !toWhole(v.substr(x + 1), 1, kMaxWindowSide, h)) {
+        error = "--window wants WIDTHxHEIGHT in whole pixels from 1 to 16384, e.g. 480x860";
         return false;
       }
       c.windowW = static_cast<int>(w);
@@ -55,11 +78,15 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& c, std::st
     else if (a == "--screenshot") { if (!value(c.screenshot)) return false; }
     else if (a == "--dump-state") { if (!value(c.dumpState)) return false; }
     else if (a == "--seconds") {
-      if (!value(v) || !toNumber(v, n) || n < 0) { error = "--seconds wants a number of seconds"; return false; }
-      c.seconds = n;
+      if (!value(v) || !toReal(v, 0, kMaxSeconds, c.seconds)) {
+        error = "--seconds wants a number of seconds from 0 to 1000000000";
+        return false;
+      }
     } else if (a == "--frames") {
-      if (!value(v) || !toNumber(v, n) || n < 0) { error = "--frames wants a number of frames"; return false; }
-      c.frames = static_cast<long long>(n);
+      if (!value(v) || !toWhole(v, 0, kMaxFrames, c.frames)) {
+        error = "--frames wants a whole number of frames from 0 to 1000000000000";
+        return false;
+      }
     } else if (a == "--flat") {
       if (!value(c.flat)) return false;
       if (c.flat != "always" && c.flat != "never" && c.flat != "random") {
@@ -69,8 +96,13 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& c, std::st
     } else if (a == "--globe") {
       c.globe = true;
     } else if (a == "--seed") {
-      if (!value(v) || !toNumber(v, n) || n < 0) { error = "--seed wants a whole number"; return false; }
-      c.seed = static_cast<unsigned>(n);
+      if (!value(v) || !toWhole(v, 0, kMaxSeed, whole)) {
+        error = "--seed wants a whole number from 0 to 4294967295";
+        return false;
+      }
+      c.seed = static_cast<unsigned>(whole);
+    } else if (const HackOption h = parseHackOption(argc, argv, i, c, error); h != HackOption::NotOurs) {
+      if (h == HackOption::Bad) return false;
     } else {
       error = "unknown option " + a + " (try --help)";
       return false;
@@ -89,7 +121,7 @@ std::string usage(const std::string& program) {
          "  --help                 this text\n"
          "  --version              print the version\n"
          "  --fullscreen           fill the screen\n"
-         "  --window WxH           window size in pixels (the 480x860 content is letterboxed)\n"
+         "  --window WxH           window size, 1 to 16384 pixels a side (the 480x860 content is letterboxed)\n"
          "  --platform NAME        behave as Android, Win or Linux (Android: 3 s splash, Escape is back)\n"
          "  --lang de|en           interface language (default: the system's)\n"
          "  --documents DIR        where settings, log and screenshots go\n"
@@ -103,10 +135,11 @@ std::string usage(const std::string& program) {
          "                         key NAME, wheel X Y DY, shot PATH, dump PATH, quit\n"
          "  --screenshot PATH      save a PNG of the last frame\n"
          "  --dump-state PATH      write the display tree and app state as JSON at the end\n"
-         "  --seed N               fix the random source\n"
+         "  --seed N               fix the random source (0 to 4294967295)\n"
          "  --flat always|never|random  show the bodies flat, as spheres, or flat one time in four\n"
          "  --globe                draw the spheres' surface and clouds as a projected globe\n"
-         "  --fps                  print frames per second\n";
+         "  --fps                  print frames per second\n" +
+         hackUsage();
 }
 
 }  // namespace app

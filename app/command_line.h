@@ -1,5 +1,6 @@
 #pragma once
 // The program's command line.
+#include <optional>
 #include <string>
 
 namespace app {
@@ -24,6 +25,16 @@ struct CommandLine {
   unsigned seed = 0;              ///< --seed N fixes the random source (0 = system seeded)
   std::string flat = "random";    ///< --flat always|never|random: how a body's view is chosen
   bool globe = false;             ///< --globe: spheres drawn as projected globes
+
+  // --- screensaver hack (xscreensaver conventions; see hack_options.h) ---------------------
+  unsigned long windowId = 0;     ///< --window-id ID / $XSCREENSAVER_WINDOW: draw into that X window; 0 = none
+  bool root = false;              ///< --root: draw into xscreensaver's window, else the root window
+  long delayUs = -1;              ///< -delay N: at least N µs between frames; < 0 = the app's 30 frames a second
+  bool log = false;               ///< --log: a hack run writes its log.txt (it writes nothing by default)
+  /// The app's switches from the hack's options; absent = as the settings file says.
+  std::optional<bool> asteroids, info, overlays, sound;
+  /// True for a run as a screensaver hack (a window id, or --root).
+  bool saver() const { return windowId != 0 || root; }
 };
 
 /// Parses argv; false with a message for anything it does not understand.

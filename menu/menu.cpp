@@ -8,6 +8,8 @@
 #include "engine/display/text.h"
 #include "glasswing/core/glasswing.h"
 #include "glasswing/widgets/slider.h"
+#include "menu/settings_window.h"
+#include "menu/slider_wheel.h"
 #include "scene/anim.h"
 #include "scene/planet_data.h"
 #include "scene/planet_maker.h"
@@ -130,7 +132,7 @@ void Menu::buildSliders(float u) {
     icon->tint = hudTint(a.Options);
     GrpSliders->insert(icon);
 
-    a.GUI->NewSlider(Table::make({
+    stepOnWheel(a.GUI->NewSlider(Table::make({
         {"x", xs[i - 1]},
         {"y", 15 * a.vh},
         {"parentGroup", Value(GrpSliders)},
@@ -156,7 +158,7 @@ void Menu::buildSliders(float u) {
              default: break;
            }
          })},
-    }));
+    })));
   }
   // A tinted shade behind the column, so the sliders read over bright bodies.
   auto shade = scene::newSheetImage(a.rt.resources, *a.TexIcons, a.SheetIcons->getFrameIndex("fade").value_or(0));
@@ -346,6 +348,10 @@ bool Menu::onTouch(const engine::TouchEvent& e) {
   // Only the beginning of a touch acts; its other phases pass on to what lies beneath.
   if (e.phase != engine::TouchPhase::Began) return false;
   const MenuItem it = *found;
+  // The bar and the chart fade for a moment after the menu closes and can still be hit; they
+  // act only while the menu is open, so the chart can never be open under a closed menu. The
+  // touch goes on to what lies beneath, as if they were gone already.
+  if (it.id != "MENU" && !open) return false;
   auto& a = app_;
   a.audio->playSound("PRESS");
   pressPulse(target, it.sc);
@@ -405,6 +411,7 @@ void Menu::openMenu() {
 
 void Menu::closeMenu() {
   auto& rt = app_.rt;
+  app_.saveOptions();  // the sliders' changes
   rt.tweens.cancel(GrpMenu.get());
   TweenSpec hide;
   hide.to.alpha = 0;
@@ -493,7 +500,9 @@ void Menu::animate() {
 }
 
 nlohmann::json Menu::state() const {
-  return {{"open", open}, {"orbitsOpen", GrpOrbits ? GrpOrbits->visible : false}};
+  return {{"open", open},
+          {"orbitsOpen", GrpOrbits ? GrpOrbits->visible : false},
+          {"settingsOpen", app_.GUI && app_.GUI->GetHandle(kSettingsWindowName) != nullptr}};
 }
 
 }  // namespace menu

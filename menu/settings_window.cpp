@@ -10,6 +10,7 @@
 #include "glasswing/widgets/label.h"
 #include "glasswing/widgets/slider.h"
 #include "menu/menu.h"
+#include "menu/slider_wheel.h"
 #include "scene/anim.h"
 
 namespace menu {
@@ -27,7 +28,7 @@ constexpr const char* kSoundGroup = "GRP_SOUND";
 void closeWindow(app::App& a) {
   auto win = a.GUI ? a.GUI->GetHandle(kSettingsWindowName) : nullptr;
   if (!win) return;
-  a.store->saveTable(a.Options);
+  a.saveOptions();
   win->destroy();
 }
 
@@ -114,7 +115,7 @@ void buildWindow(app::App& a) {
   for (int i = 1; i <= 3; ++i) {
     gui.NewLabel(common({{"group", kSoundGroup}, {"x", "0%"}, {"y", "auto"}, {"width", "50%"},
                          {"caption", T[captions[i - 1]]}, {"textAlign", "left"}, {"bottomMargin", 10}}));
-    gui.NewSlider(common({
+    stepOnWheel(gui.NewSlider(common({
         {"group", kSoundGroup},
         {"x", "50%"},
         {"y", "auto"},
@@ -132,7 +133,7 @@ void buildWindow(app::App& a) {
         {"onChange", Value::fn([&a](const Value& e) {
            onVolume(a, static_cast<int>(e["Props"]["num"].num()), e["value"].num());
          })},
-    }));
+    })));
   }
 
   const char* switches[4] = {"SHOW_INFO", "SHOW_ASTEROIDS", "SHOW_OVERLAYS", "SHOW_STATUSBAR"};

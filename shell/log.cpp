@@ -75,10 +75,11 @@ void Log::append(std::string entry) {
 }
 
 // Appends what the file lacks when the file is known to hold the rest, else writes it whole.
-// The size check catches a file that was removed or cut short behind our back.
+// The size check catches a file that was removed or cut short behind our back. O_NONBLOCK:
+// a FIFO put in place of the log would otherwise hold every write until a reader came.
 void Log::writeFile() {
   if (written_ != std::string::npos) {
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
     struct stat st{};
     if (fd >= 0 && ::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) == written_) {
       const bool ok = writeAll(fd, logTxt_.data() + written_, logTxt_.size() - written_);
@@ -89,7 +90,7 @@ void Log::writeFile() {
       ::close(fd);
     }
   }
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) {
     written_ = std::string::npos;  // ignored; the next entry tries again
     return;

@@ -1,5 +1,7 @@
 #include "shell/options.h"
 
+#include <cmath>
+
 namespace shell {
 
 namespace {
@@ -58,17 +60,42 @@ bool Options::has(std::string_view field) const { return record_.contains(field)
 double Options::number(const char* field, double fallback) const {
   const auto it = record_.find(field);
   if (it == record_.end() || !it->is_number()) return fallback;
-  return it->get<double>();
+  const double v = it->get<double>();
+  return std::isfinite(v) ? v : fallback;  // the decoder turns 1e999 into infinity
 }
 
-bool Options::flag(const char* field) const {
+bool Options::flag(const char* field, bool fallback) const {
   const auto it = record_.find(field);
-  return it != record_.end() && it->is_boolean() && it->get<bool>();
+  if (it == record_.end() || !it->is_boolean()) return fallback;
+  return it->get<bool>();
+}
+
+std::vector<std::string> Options::resetMistyped() {
+  static const nlohmann::json model = defaults().json();
+  const auto fits = [](const nlohmann::json& value, const nlohmann::json& like) {
+    if (like.is_number()) return value.is_number() && std::isfinite(value.get<double>());
+    if (like.is_boolean()) return value.is_boolean();
+    if (like.is_array()) {
+      if (!value.is_array() || value.size() != like.size()) return false;
+      for (const auto& v : value)
+        if (!v.is_number() || !std::isfinite(v.get<double>())) return false;
+      return true;
+    }
+    return value.type() == like.type();
+  };
+  std::vector<std::string> reset;
+  for (const auto& [name, like] : model.items()) {
+    const auto it = record_.find(name);
+    if (it == record_.end() || fits(*it, like)) continue;
+    *it = like;
+    reset.push_back(name);
+  }
+  return reset;
 }
 
 double Options::changeInterval() const { return number("changeInterval", 25000); }
 void Options::setChangeInterval(double ms) { record_["changeInterval"] = ms; }
-bool Options::randomChange() const { return flag("randomChange"); }
+bool Options::randomChange() const { return flag("randomChange", true); }
 void Options::setRandomChange(bool on) { record_["randomChange"] = on; }
 double Options::mainVolume() const { return number("mainVolume", kMainVolume); }
 void Options::setMainVolume(double v) { record_["mainVolume"] = v; }
@@ -84,11 +111,11 @@ double Options::planetChange() const { return number("planetChange", 10000); }
 void Options::setPlanetChange(double ms) { record_["planetChange"] = ms; }
 double Options::planetChangeDur() const { return number("planetChangeDur", 8000); }
 void Options::setPlanetChangeDur(double ms) { record_["planetChangeDur"] = ms; }
-bool Options::showInfo() const { return flag("showInfo"); }
+bool Options::showInfo() const { return flag("showInfo", true); }
 void Options::setShowInfo(bool on) { record_["showInfo"] = on; }
-bool Options::showAsteroids() const { return flag("showAsteroids"); }
+bool Options::showAsteroids() const { return flag("showAsteroids", true); }
 void Options::setShowAsteroids(bool on) { record_["showAsteroids"] = on; }
-bool Options::showOverlay() const { return flag("showOverlay"); }
+bool Options::showOverlay() const { return flag("showOverlay", true); }
 void Options::setShowOverlay(bool on) { record_["showOverlay"] = on; }
 double Options::zoom() const { return number("zoom", 1); }
 void Options::setZoom(double factor) { record_["zoom"] = factor; }
@@ -102,18 +129,18 @@ Options::Color Options::hudColor() const {
   if (it == record_.end() || !it->is_array() || it->size() != 3) return kHudColor;
   Color rgb{};
   for (std::size_t i = 0; i < 3; ++i) {
-    if (!(*it)[i].is_number()) return kHudColor;
+    if (!(*it)[i].is_number() || !std::isfinite((*it)[i].get<double>())) return kHudColor;
     rgb[i] = (*it)[i].get<double>();
   }
   return rgb;
 }
 void Options::setHudColor(const Color& rgb) { record_["hudColor"] = {rgb[0], rgb[1], rgb[2]}; }
 
-bool Options::statusBar() const { return flag("statusBar"); }
+bool Options::statusBar() const { return flag("statusBar", false); }
 void Options::setStatusBar(bool on) { record_["statusBar"] = on; }
-bool Options::hideInstructions() const { return flag("hideInstructions"); }
+bool Options::hideInstructions() const { return flag("hideInstructions", false); }
 void Options::setHideInstructions(bool on) { record_["hideInstructions"] = on; }
-bool Options::allowDim() const { return flag("allowDim"); }
+bool Options::allowDim() const { return flag("allowDim", false); }
 void Options::setAllowDim(bool on) { record_["allowDim"] = on; }
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 // The typed accessors are a view on that object, never a copy of it.
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,10 +39,14 @@ public:
 
   bool operator==(const Options& other) const { return record_ == other.record_; }
 
-  // Reading a field: a number that is absent or not a number reads as its default, so no
-  // reader meets a hole; the record itself is left as it is. A switch reads true only when
-  // the record holds JSON true: an absent switch is off (an absent showInfo keeps the
-  // info panel off until the settings window sets it).
+  /// Replaces every known field whose value has the wrong type (a number that is not a
+  /// finite number, a switch that is not true or false, a hudColor that is not three numbers) with
+  /// its default; answers their names. Absent and unknown fields are left as they are.
+  std::vector<std::string> resetMistyped();
+
+  // Reading a field: a field that is absent or of the wrong type (a number that is not
+  // finite included) reads as its default, so no reader meets a hole; the record itself is
+  // left as it is.
 
   /// Unused, kept in the file. Default 25000, ms, >= 0.
   double changeInterval() const;
@@ -106,7 +111,7 @@ private:
   explicit Options(nlohmann::json object) : record_(std::move(object)) {}
 
   double number(const char* field, double fallback) const;
-  bool flag(const char* field) const;
+  bool flag(const char* field, bool fallback) const;
 
   /// The record as loaded or built; always a JSON object. Default: empty object.
   nlohmann::json record_;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/system/bounded_file.h"
 #include "shell/crypt.h"
 
 namespace shell {
@@ -62,19 +63,6 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
-bool readAll(int fd, std::string& out) {
-  char buf[64 * 1024];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) return true;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
-}
-
 // Makes the rename itself durable; a failure here still leaves one whole file, so it is
 // not reported.
 void syncDirectory(const std::filesystem::path& dir) {
@@ -100,6 +88,10 @@ std::filesystem::path OptionsStore::pathOf(const std::string& fileName,
 bool OptionsStore::saveTable(const Options& options, const std::string& fileName,
                              const std::filesystem::path& dir) const {
   const std::filesystem::path target = pathOf(fileName, dir);
+  if (held_ && target == pathOf("", "")) {
+    if (options == *held_) return true;  // nothing changed: the unreadable file stays as it is
+    held_.reset();
+  }
   std::filesystem::path temp = target;
   temp += ".tmp";
 
@@ -131,33 +123,68 @@ bool OptionsStore::saveTable(const Options& options, const std::string& fileName
 }
 
 std::optional<Options> OptionsStore::loadTable(const std::string& fileName,
-                                               const std::filesystem::path& dir) const {
-  const std::filesystem::path path = pathOf(fileName, dir);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    console_.print(std::string("loadTable(): FILE ERROR: ") + std::strerror(errno));
+                                               const std::filesystem::path& dir,
+                                               LoadStatus* status) const {
+  const auto answer = [&](LoadStatus st) {
+    if (status) *status = st;
+  };
+  engine::BoundedRead file = engine::readBoundedFile(pathOf(fileName, dir).string(), kMaxFileBytes);
+  if (!file.ok()) {
+    console_.print("loadTable(): FILE ERROR: " + file.reason);
+    answer(file.status == engine::BoundedRead::Status::Missing ? LoadStatus::Missing : LoadStatus::Unreadable);
     return std::nullopt;
   }
-  std::string content;
-  const bool read = readAll(fd, content);
-  const int err = errno;
-  ::close(fd);
-  if (!read) {
-    // A folder under the file's name opens but cannot be read.
-    console_.print(std::string("loadTable(): FILE ERROR: ") + std::strerror(err));
+  std::optional<Options> record = Options::fromJson(decode(crypt(file.content)));
+  if (!record) {
+    console_.print("loadTable(): DAMAGED: the file holds no settings record");
+    answer(LoadStatus::Damaged);
     return std::nullopt;
   }
-
-  nlohmann::json value = decode(crypt(content));
   console_.print("loadTable(): OK");
-  if (value.is_discarded()) return std::nullopt;
-  return Options::fromJson(std::move(value));
+  answer(LoadStatus::Loaded);
+  return record;
+}
+
+std::string OptionsStore::damagedFileName(int age) const {
+  return defaultFileName_ + ".damaged" + (age > 0 ? "." + std::to_string(age) : std::string());
+}
+
+bool OptionsStore::keepDamaged() const {
+  const auto at = [&](const std::string& name) { return (documentsDir_ / name).string(); };
+  // Oldest first, so every rename goes to a name that has just been freed (or is dropped).
+  for (int age = kDamagedKept - 1; age > 0; --age)
+    ::rename(at(damagedFileName(age - 1)).c_str(), at(damagedFileName(age)).c_str());
+  if (::rename(at(defaultFileName_).c_str(), at(damagedFileName()).c_str()) != 0) return false;
+  syncDirectory(documentsDir_);
+  return true;
 }
 
 Options loadOrCreate(const OptionsStore& store) {
-  std::optional<Options> loaded = store.loadTable();
-  Options options = loaded ? std::move(*loaded) : Options::defaults();
-  store.saveTable(options);
+  using Status = OptionsStore::LoadStatus;
+  Status status = Status::Missing;
+  std::optional<Options> loaded = store.loadTable("", "", &status);
+  if (loaded) {
+    const std::vector<std::string> reset = loaded->resetMistyped();
+    if (!reset.empty()) {
+      std::string names;
+      for (const auto& n : reset) names += (names.empty() ? "" : ", ") + n;
+      store.console().print("loadTable(): wrong-typed settings reset to their defaults: " + names);
+    }
+    store.saveTable(*loaded);
+    return std::move(*loaded);
+  }
+  Options options = Options::defaults();
+  if (status == Status::Damaged && store.keepDamaged()) {
+    store.console().print("loadTable(): the settings were reset to the defaults; the damaged file is kept as " +
+                          store.damagedFileName());
+    status = Status::Missing;
+  }
+  if (status == Status::Missing) {
+    store.saveTable(options);
+  } else {
+    store.console().print("loadTable(): the settings file is left as it is; running on the defaults");
+    store.holdUntilChanged(options);
+  }
   return options;
 }
 

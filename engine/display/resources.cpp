@@ -2,6 +2,8 @@
 
 #include <stb/stb_image.h>
 
+#include <string>
+
 namespace engine {
 
 Resources::Resources(Console& console, std::string resourceDir) : console_(console), dir_(std::move(resourceDir)) {}
@@ -20,8 +22,15 @@ Resources::Size Resources::imageSize(const std::string& rel) {
   }
   Size s;
   int comp = 0;
-  if (stbi_info(path(rel).c_str(), &s.w, &s.h, &comp)) s.ok = true;
-  else reportMissing(rel);
+  if (!stbi_info(path(rel).c_str(), &s.w, &s.h, &comp)) {
+    reportMissing(rel);
+  } else if (s.w > maxPictureSide || s.h > maxPictureSide) {
+    reportMissing(rel, ("picture too large (" + std::to_string(s.w) + "x" + std::to_string(s.h) + ", at most " +
+                        std::to_string(maxPictureSide) + " pixels a side):").c_str());
+    s = Size{};
+  } else {
+    s.ok = true;
+  }
   std::lock_guard<std::mutex> lk(mu_);
   sizes_[rel] = s;
   return s;
@@ -34,7 +43,8 @@ float Resources::alphaAt(const std::string& rel, int px, int py) {
     lk.unlock();
     AlphaMap m;
     int comp = 0;
-    if (unsigned char* d = stbi_load(path(rel).c_str(), &m.w, &m.h, &comp, 4)) {
+    unsigned char* d = pictureFits(rel) ? stbi_load(path(rel).c_str(), &m.w, &m.h, &comp, 4) : nullptr;
+    if (d) {
       m.a.resize(static_cast<size_t>(m.w) * m.h);
       // A picture without an alpha channel masks by its brightness, as the renderer draws it.
       const bool hasAlpha = comp == 2 || comp == 4;

@@ -23,8 +23,15 @@ public:
   const std::string& dir() const { return dir_; }
 
   struct Size { int w = 0, h = 0; bool ok = false; };
-  /// Pixel size of a picture; {0,0,false} and one console line when it cannot be read.
+  /// Pixel size of a picture; {0,0,false} and one console line when it cannot be read or is
+  /// larger than maxPictureSide (told from its header, before anything is decoded).
   Size imageSize(const std::string& rel);
+  /// True when the picture can be read and is within maxPictureSide; decoders ask first.
+  bool pictureFits(const std::string& rel) { return imageSize(rel).ok; }
+
+  /// Largest width or height of a picture, pixels. Default 4096: what phone GPUs hold, 64 MB
+  /// decoded; the app's own pictures are at most 1024. Larger pictures are refused by name.
+  int maxPictureSide = 4096;
   /// Logs one line naming the file, once per file.
   void reportMissing(const std::string& rel, const char* what = "cannot read");
 

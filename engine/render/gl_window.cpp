@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "engine/system/console.h"
 
 namespace engine {
@@ -38,6 +40,11 @@ bool GlWindow::tryContext(const GlWindowOptions& o, GlApi api) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   }
   // The pixel format depends on the attributes, so each attempt gets a fresh window.
+  if (o.foreignWindow != 0) {
+    // SDL may make a GL context on a window it did not create only with this hint.
+    SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+    window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(static_cast<uintptr_t>(o.foreignWindow)));
+  }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (headless_) {
     flags |= SDL_WINDOW_HIDDEN;
@@ -46,11 +53,12 @@ bool GlWindow::tryContext(const GlWindowOptions& o, GlApi api) {
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
-  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+  if (o.foreignWindow == 0)
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
   if (!window_) return false;
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    SDL_DestroyWindow(window_);
+    SDL_DestroyWindow(window_);  // a foreign window itself stays: SDL only lets go of it
     window_ = nullptr;
     return false;
   }
@@ -64,7 +72,8 @@ bool GlWindow::open(const GlWindowOptions& o) {
     console_.print("GlWindow: invalid window size " + std::to_string(o.width) + "x" + std::to_string(o.height));
     return false;
   }
-  headless_ = o.headless;
+  headless_ = o.headless && o.foreignWindow == 0;
+  foreign_ = o.foreignWindow != 0;
   if (headless_ && !SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     console_.print(std::string("GlWindow: cannot start SDL video: ") + SDL_GetError());
@@ -74,6 +83,11 @@ bool GlWindow::open(const GlWindowOptions& o) {
   for (GlApi api : {GlApi::Gl33Core, GlApi::Gles3, GlApi::Gles2}) {
     if (tryContext(o, api)) break;
   }
+  if (!context_ && foreign_) {
+    console_.print("GlWindow: cannot draw into window " + std::to_string(o.foreignWindow) + ": " + SDL_GetError());
+    close();
+    return false;
+  }
   if (!context_) {
     console_.print(std::string("GlWindow: no OpenGL context (GL 3.3 core, GLES 3, GLES 2 all failed): ") +
                    SDL_GetError());
@@ -81,6 +95,7 @@ bool GlWindow::open(const GlWindowOptions& o) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  if (foreign_) SDL_GetWindowSize(window_, &foreignSize_.w, &foreignSize_.h);
   // Headless frames run as fast as the machine allows; a real window follows the display.
   if (headless_ || !o.vsync) SDL_GL_SetSwapInterval(0);
   else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
@@ -93,20 +108,33 @@ void GlWindow::close() {
   if (window_) SDL_DestroyWindow(window_);
   window_ = nullptr;
   api_ = GlApi::None;
+  foreign_ = false;
   if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   videoInit_ = false;
 }
 
 GlWindow::Size GlWindow::drawableSize() const {
+  if (foreign_) return foreignSize_;
   Size s;
   if (window_) SDL_GL_GetDrawableSize(window_, &s.w, &s.h);
   return s;
 }
 
 GlWindow::Size GlWindow::windowSize() const {
+  if (foreign_) return foreignSize_;
   Size s;
   if (window_) SDL_GetWindowSize(window_, &s.w, &s.h);
   return s;
+}
+
+void GlWindow::setFullscreen(bool on) {
+  if (!window_ || headless_ || foreign_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    console_.print(std::string("GlWindow: cannot change fullscreen: ") + SDL_GetError());
+}
+
+bool GlWindow::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void GlWindow::swap() {

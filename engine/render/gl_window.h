@@ -23,6 +23,9 @@ struct GlWindowOptions {
   bool fullscreen = false;           ///< desktop fullscreen (real windows only); default false
   bool resizable = true;             ///< the user may resize the window (real windows only); default true
   bool vsync = true;                 ///< swap on the display's refresh (ignored headless); default true
+  /// Draw into this existing X window (a screensaver's host window or the root window)
+  /// instead of making one; it keeps its creator's size. 0 (default): a window of our own.
+  unsigned long foreignWindow = 0;
 };
 
 class GlWindow {
@@ -47,6 +50,13 @@ public:
   /// Makes this window's context current again (after another context was used).
   bool makeCurrent();
 
+  /// Desktop fullscreen on or off (real windows of our own only).
+  void setFullscreen(bool on);
+  bool fullscreen() const;
+  /// A foreign window is resized by its owner, not through SDL: the host tells the new size.
+  void setForeignSize(int w, int h) { foreignSize_ = {w, h}; }
+  bool foreign() const { return foreign_; }
+
   SDL_Window* sdlWindow() const { return window_; }
   GlApi api() const { return api_; }
   bool headless() const { return headless_; }
@@ -59,6 +69,8 @@ private:
   GlApi api_ = GlApi::None;
   bool headless_ = true;
   bool videoInit_ = false;
+  bool foreign_ = false;
+  Size foreignSize_;
 };
 
 }  // namespace engine

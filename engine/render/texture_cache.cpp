@@ -73,6 +73,7 @@ void TextureCache::upload(Texture& t, int w, int h, const unsigned char* rgba, W
 }
 
 bool TextureCache::load(const std::string& path, WrapMode wx, WrapMode wy, bool asMask, Texture& out) {
+  if (!res_.pictureFits(path)) return false;  // refused by name before a huge decode
   int w = 0, h = 0, comp = 0;
   unsigned char* data = stbi_load(res_.path(path).c_str(), &w, &h, &comp, 4);
   if (!data) {

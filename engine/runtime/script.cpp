@@ -1,16 +1,20 @@
 #include "engine/runtime/script.h"
 
-#include <fstream>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
+
+#include "engine/system/bounded_file.h"
 
 namespace engine {
 
 namespace {
+// Finite only: "nan" or "1e999" would hold a wait forever or put a touch nowhere.
 bool isNumber(const std::string& s) {
   if (s.empty()) return false;
   char* end = nullptr;
-  std::strtod(s.c_str(), &end);
-  return end && *end == '\0';
+  const double v = std::strtod(s.c_str(), &end);
+  return end && *end == '\0' && std::isfinite(v) && std::fabs(v) <= 1e9;
 }
 float num(const std::string& s) { return static_cast<float>(std::strtod(s.c_str(), nullptr)); }
 }  // namespace
@@ -60,14 +64,12 @@ bool Script::parse(const std::string& text, std::string& error) {
 }
 
 bool Script::load(const std::string& path, std::string& error) {
-  std::ifstream f(path);
-  if (!f) {
-    error = "script: cannot open " + path;
+  engine::BoundedRead file = readBoundedFile(path, kMaxFileBytes);
+  if (!file.ok()) {
+    error = "script: cannot open " + path + ": " + file.reason;
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return parse(ss.str(), error);
+  return parse(file.content, error);
 }
 
 void Script::tick(Runtime& rt, const Hooks& hooks) {

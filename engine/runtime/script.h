@@ -3,6 +3,7 @@
 //   wait MS | tap X Y | touch began|moved|ended|cancelled X Y | key NAME | wheel X Y DY
 //   shot PATH | dump PATH | quit
 // Lines starting with '#' and empty lines are ignored. Coordinates are content units.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,7 +22,11 @@ public:
 
   /// Parses a script; false and a message naming the line when a line is not understood.
   bool parse(const std::string& text, std::string& error);
+  /// Reads and parses a script file: a regular file of at most kMaxFileBytes, opened without
+  /// blocking; false and a message naming the file otherwise.
   bool load(const std::string& path, std::string& error);
+  /// Largest script read: some 400 000 steps, far beyond any recorded session.
+  static constexpr std::size_t kMaxFileBytes = 8 * 1024 * 1024;
 
   /// What the script can ask of its host.
   struct Hooks {

@@ -5,26 +5,49 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
 
 #include "engine/render/gl_window.h"
+#include "engine/display/text.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/foreign_window.h"
 #include "engine/runtime/tree_dump.h"
+#include "engine/system/locale.h"
 
 namespace engine {
+
+namespace {
+volatile std::sig_atomic_t gTerminationSignal = 0;
+extern "C" void onTerminationSignal(int sig) { gTerminationSignal = sig; }
+}  // namespace
+
+void SdlHost::catchTerminationSignals() {
+  // SDL would turn SIGINT and SIGTERM into a quit event only while events are polled; ours
+  // also ends a run that is sleeping between frames, and covers SIGHUP.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction sa {};
+  sa.sa_handler = onTerminationSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+int SdlHost::terminationSignal() { return gTerminationSignal; }
 
 SdlHost::SdlHost(Runtime& rt, HostOptions options) : rt_(rt), opt_(std::move(options)) {}
 
 SdlHost::~SdlHost() {
   rt_.captureScreen = nullptr;
+  rt_.system.toggleFullscreen = nullptr;
   renderer_.reset();
   window_.reset();
   if (sdlInit_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
 std::string SdlHost::preferredLanguage() {
+  if (std::string env = languageFromEnvironment(); !env.empty()) return env;
   if (SDL_WasInit(SDL_INIT_EVENTS) || SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) {
     if (SDL_Locale* loc = SDL_GetPreferredLocales()) {  // NULL under the C locale
       std::string out = loc[0].language ? loc[0].language : "";
@@ -33,11 +56,48 @@ std::string SdlHost::preferredLanguage() {
       if (!out.empty()) return out;
     }
   }
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(var);
-    if (v && *v && std::string(v) != "C" && std::string(v) != "POSIX") return v;
-  }
   return "";
+}
+
+namespace {
+// A window of our own needs a display: on SDL's offscreen and dummy drivers the app would
+// run where nobody can see it, and never end.
+bool displayAvailable(Console& console) {
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  const std::string where = d && *d ? d : w && *w ? w : "(neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    console.print("cannot open display " + where + ": " + SDL_GetError());
+    return false;
+  }
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    console.print("cannot open display " + where + " (use --headless to run without one)");
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool SdlHost::resolveForeign(GlWindowOptions& wo) {
+  foreignWatch_ = std::make_unique<ForeignWindow>();
+  if (!foreignWatch_->connect()) {
+    const char* d = std::getenv("DISPLAY");
+    rt_.console.print(std::string("cannot open display ") + (d && *d ? d : "(DISPLAY is not set)"));
+    return false;
+  }
+  foreignId_ = opt_.foreignWindow ? opt_.foreignWindow : foreignWatch_->rootWindow();
+  int w = 0, h = 0;
+  if (!foreignWatch_->size(foreignId_, w, h)) {
+    rt_.console.print("host: there is no window " + std::to_string(foreignId_) + " to draw into");
+    return false;
+  }
+  ForeignWindow::tolerateXErrors();
+  wo.foreignWindow = foreignId_;
+  wo.width = w;
+  wo.height = h;
+  return true;
 }
 
 bool SdlHost::open() {
@@ -47,13 +107,18 @@ bool SdlHost::open() {
   }
   sdlInit_ = true;
   if (opt_.noRender) return true;
-  window_ = std::make_unique<GlWindow>(rt_.console);
   GlWindowOptions wo;
+  const bool foreign = !opt_.headless && (opt_.foreignWindow != 0 || opt_.rootWindow);
+  if (foreign && !resolveForeign(wo)) return false;
+  if (!opt_.headless && !foreign && !displayAvailable(rt_.console)) return false;
+  window_ = std::make_unique<GlWindow>(rt_.console);
   wo.title = opt_.title;
   wo.headless = opt_.headless;
   wo.fullscreen = opt_.fullscreen;
   wo.vsync = false;  // the host paces frames itself
-  if (opt_.windowW > 0 && opt_.windowH > 0) {
+  if (foreign) {
+    // the owner's size, read above
+  } else if (opt_.windowW > 0 && opt_.windowH > 0) {
     wo.width = opt_.windowW;
     wo.height = opt_.windowH;
   } else if (!opt_.headless) {
@@ -73,6 +138,10 @@ bool SdlHost::open() {
   const auto d = window_->drawableSize();
   rt_.setScreenPixels(d.w, d.h);
   rt_.captureScreen = [this](const std::string& path) { return screenshot(path); };
+  if (!foreign)
+    rt_.system.toggleFullscreen = [this] {
+      if (window_) window_->setFullscreen(!window_->fullscreen());
+    };
   return true;
 }
 
@@ -91,13 +160,31 @@ std::string keyName(SDL_Keycode k) {
   std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return n;
 }
+
+// Ctrl and Alt make a name of their own ("ctrl+q", "alt+return"), so a plain key's listener
+// never fires for a shortcut; Shift is left to the key itself.
+std::string keyName(const SDL_Keysym& k) {
+  const std::string base = keyName(k.sym);
+  switch (k.sym) {
+    case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
+    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LGUI: case SDLK_RGUI: return base;
+    default: break;
+  }
+  std::string prefix;
+  if (k.mod & KMOD_CTRL) prefix += "ctrl+";
+  if (k.mod & KMOD_ALT) prefix += "alt+";
+  return prefix + base;
+}
 }  // namespace
 
 void SdlHost::pumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: quit_ = true; break;
+      case SDL_QUIT:
+        quit_ = true;
+        endReason_ = "window closed";
+        break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -153,9 +240,9 @@ void SdlHost::pumpEvents() {
         break;
       }
       case SDL_KEYDOWN:
-        if (!e.key.repeat) rt_.input.key(keyName(e.key.keysym.sym), KeyPhase::Down);
+        if (!e.key.repeat) rt_.input.key(keyName(e.key.keysym), KeyPhase::Down);
         break;
-      case SDL_KEYUP: rt_.input.key(keyName(e.key.keysym.sym), KeyPhase::Up); break;
+      case SDL_KEYUP: rt_.input.key(keyName(e.key.keysym), KeyPhase::Up); break;
       default: break;
     }
   }
@@ -200,6 +287,37 @@ bool SdlHost::dump(const std::string& path) {
   return static_cast<bool>(f);
 }
 
+bool SdlHost::followForeignWindow() {
+  if (!foreignWatch_ || !window_ || !window_->foreign()) return true;
+  int w = 0, h = 0;
+  if (!foreignWatch_->size(foreignId_, w, h)) {
+    rt_.console.print("host: the window " + std::to_string(foreignId_) + " is gone");
+    return false;
+  }
+  const auto d = window_->drawableSize();
+  if (w > 0 && h > 0 && (w != d.w || h != d.h)) {
+    window_->setForeignSize(w, h);
+    rt_.setScreenPixels(w, h);
+  }
+  return true;
+}
+
+void SdlHost::updateFpsText(int fps) {
+  if (!window_) return;
+  if (!fpsText_) {
+    fpsText_ = Group::create();
+    fpsText_->name = "fps";
+    rt_.stage.root()->insert(fpsText_);
+  }
+  fpsText_->clear();
+  auto t = Text::create(rt_.fonts, "FPS: " + std::to_string(fps), "", 14);
+  t->anchorX = 0;
+  t->anchorY = 1;
+  t->x = 6;
+  t->y = rt_.stage.deviceH - 6;
+  fpsText_->insert(t);
+}
+
 int SdlHost::run() {
   using clock = std::chrono::steady_clock;
   const bool virt = rt_.clock().isVirtual();
@@ -210,12 +328,23 @@ int SdlHost::run() {
   Script::Hooks hooks;
   hooks.shot = [this](const std::string& p) { return screenshot(p); };
   hooks.dump = [this](const std::string& p) { return dump(p); };
-  hooks.quit = [this] { quit_ = true; };
+  hooks.quit = [this] {
+    quit_ = true;
+    endReason_ = "script";
+  };
+  const auto period = std::chrono::microseconds(
+      std::max(static_cast<long long>(Runtime::kFrameMs * 1000), static_cast<long long>(opt_.frameDelayUs)));
+  const bool onScreenFps = opt_.fps && window_ && window_->foreign();  // a hack shows it, as hacks do
+  if (onScreenFps) updateFpsText(0);
 
-  while (!quit_ && !rt_.system.exitRequested) {
-    if (opt_.frames >= 0 && rt_.frameCount() >= opt_.frames) break;
-    if (opt_.seconds >= 0 && rt_.now() >= opt_.seconds * 1000) break;
+  while (!quit_) {
+    if (rt_.system.exitRequested) { endReason_ = "app"; break; }
+    if (const int sig = terminationSignal()) { endReason_ = "signal " + std::to_string(sig); break; }
+    if (opt_.frames >= 0 && rt_.frameCount() >= opt_.frames) { endReason_ = "limit"; break; }
+    if (opt_.seconds >= 0 && rt_.now() >= opt_.seconds * 1000) { endReason_ = "limit"; break; }
     pumpEvents();
+    if (quit_) break;
+    if (rt_.frameCount() % 5 == 0 && !followForeignWindow()) { endReason_ = "window gone"; break; }
     if (script) {
       script->tick(rt_, hooks);
       if (quit_) break;
@@ -227,18 +356,25 @@ int SdlHost::run() {
     rt_.step();
     if (visible_ && !opt_.noRender) draw();
     ++fpsFrames;
-    if (opt_.fps && rt_.now() - fpsMark >= 5000) {
+    const double fpsWindow = onScreenFps ? 1000 : 5000;
+    if (opt_.fps && rt_.now() - fpsMark >= fpsWindow) {
       const double wall = std::chrono::duration<double>(clock::now() - fpsWall).count();
-      rt_.console.print("fps: " + std::to_string(static_cast<int>(fpsFrames / std::max(wall, 1e-9))));
+      const int fps = static_cast<int>(fpsFrames / std::max(wall, 1e-9) + 0.5);
+      if (onScreenFps) updateFpsText(fps);
+      else rt_.console.print("fps: " + std::to_string(fps));
       fpsMark = rt_.now();
       fpsFrames = 0;
       fpsWall = clock::now();
     }
     if (!virt) {
-      nextFrame += std::chrono::microseconds(static_cast<long long>(Runtime::kFrameMs * 1000));
-      const auto now = clock::now();
-      if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
-      else if (now - nextFrame > std::chrono::milliseconds(250)) nextFrame = now;  // after a stall, do not race
+      nextFrame += period;
+      auto now = clock::now();
+      if (now - nextFrame > std::chrono::milliseconds(250)) nextFrame = now;  // after a stall, do not race
+      // Sleep in short steps, so a signal ends even a long -delay at once.
+      while (nextFrame > now && !terminationSignal()) {
+        std::this_thread::sleep_for(std::min<clock::duration>(nextFrame - now, std::chrono::milliseconds(20)));
+        now = clock::now();
+      }
     }
   }
   int rc = 0;

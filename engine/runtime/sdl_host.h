@@ -15,6 +15,8 @@ namespace engine {
 
 class GlWindow;
 class Renderer;
+class ForeignWindow;
+struct GlWindowOptions;
 
 struct HostOptions {
   std::string title = "Orbitarium";
@@ -27,6 +29,12 @@ struct HostOptions {
   long long frames = -1;       ///< stop after this many frames; < 0 runs until quit
   std::string screenshot;      ///< PNG of the last frame, written at the end
   std::string dumpState;       ///< JSON of tree and state, written at the end
+  /// Draw into this X window made by someone else (a screensaver's host); 0: none.
+  unsigned long foreignWindow = 0;
+  /// Draw into the root window (when foreignWindow is 0).
+  bool rootWindow = false;
+  /// Least time between frame starts, µs; the clock's 1000/30 ms when smaller. Default 0.
+  long frameDelayUs = 0;
 };
 
 class SdlHost {
@@ -53,11 +61,23 @@ public:
   bool screenshot(const std::string& path);
   /// Writes {"tree": …, "state": …}.
   bool dump(const std::string& path);
-  /// Turns SDL's preferred locales (or $LANG) into a language text, "" when none is set.
+  /// The user's language: $LANGUAGE, $LC_ALL, $LC_MESSAGES, $LANG in that order, then
+  /// SDL's preferred locales; "" when none is set.
   static std::string preferredLanguage();
+
+  /// SIGTERM, SIGINT and SIGHUP end run() after the frame under way (an orderly end).
+  static void catchTerminationSignals();
+  /// The signal that asked for the end, 0 while none did.
+  static int terminationSignal();
+
+  /// Why run() ended (for the log): "window closed", "signal 15", "limit", "script", "app".
+  const std::string& endReason() const { return endReason_; }
 
 private:
   void pumpEvents();
+  bool followForeignWindow();
+  bool resolveForeign(GlWindowOptions& wo);
+  void updateFpsText(int fps);
   void draw();
   void renderNow();
   Point toContent(int wx, int wy) const;
@@ -70,6 +90,10 @@ private:
   bool quit_ = false;
   bool mouseDown_ = false;
   bool idleApplied_ = true;
+  std::string endReason_;
+  std::unique_ptr<ForeignWindow> foreignWatch_;
+  unsigned long foreignId_ = 0;
+  std::shared_ptr<Group> fpsText_;
 };
 
 }  // namespace engine

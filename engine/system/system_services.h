@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/system/console.h"
 
@@ -24,6 +25,20 @@ public:
 
 private:
   Console& console_;
+};
+
+/// Automated runs (headless, virtual clock, scripted, tests): records every address in the
+/// log and launches nothing, so no run without a person at the screen opens a browser.
+class LoggingUrlOpener : public UrlOpener {
+public:
+  explicit LoggingUrlOpener(Console& c) : console_(c) {}
+  bool open(const std::string& url) override;
+  /// Every address asked for, oldest first.
+  const std::vector<std::string>& opened() const { return opened_; }
+
+private:
+  Console& console_;
+  std::vector<std::string> opened_;
 };
 
 struct SystemServices {
@@ -48,11 +63,15 @@ struct SystemServices {
   bool idleTimerEnabled = false;  ///< true lets the screen dim and the device sleep
   bool exitRequested = false;
   void requestExit() { exitRequested = true; }
+  /// Switches a real window between fullscreen and windowed; empty where there is none
+  /// (headless, a screensaver's window). Set by the host.
+  std::function<void()> toggleFullscreen;
   /// Gives freed memory back to the system.
   void collectGarbage();
 };
 
-/// XDG data folder for the app ($XDG_DATA_HOME/orbitarium or ~/.local/share/orbitarium).
+/// XDG data folder for the app ($XDG_DATA_HOME/orbitarium or ~/.local/share/orbitarium, the
+/// home from the password database when $HOME is unset); "" when there is no home at all.
 std::string defaultDocumentsDir();
 /// Creates a folder and its parents; false when it cannot.
 bool makeDirs(const std::string& dir);

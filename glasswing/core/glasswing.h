@@ -15,6 +15,7 @@
 //   window.cpp      NewWindow, dimming layer;  container.cpp  NewContainer
 //   widgets/        the widget kinds
 #include <array>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,6 +47,11 @@ class TextWidget;
 class TextSimpleWidget;
 class ImageWidget;
 class InfoBubble;
+class ShapeButton;
+class SquareButton;
+class DragButton;
+class IconBar;
+class Calendar;
 
 /// The rectangle a widget is placed in (its parent's), in the parent's coordinates.
 struct ParentShape {
@@ -111,6 +117,10 @@ public:
   std::vector<std::string> allowedOrientations{"landscapeRight", "landscapeLeft", "portrait", "portraitUpsideDown"};
   /// Log sinks set by SetLogLevel: progress lines and error lines.
   std::function<void(const std::string&)> print, error;
+  /// Language of the toolkit's own texts (calendar month and weekday names): "de" or "en" (default).
+  std::string language = "en";
+  /// Wall clock for the local date (seconds since the epoch); std::time when unset. Tests set it.
+  std::function<std::time_t()> wallClock;
 
   // --- module operations ----------------------------------------------------------------
   /// 0: silent; 1 (default): errors only; 2 and other values: everything. Outside the
@@ -180,6 +190,11 @@ public:
   std::shared_ptr<ImageWidget> NewImage(std::shared_ptr<engine::DisplayObject> object, TablePtr props = nullptr,
                                         std::shared_ptr<engine::Group> group = nullptr);
   std::shared_ptr<InfoBubble> NewInfoBubble(TablePtr props = nullptr);
+  std::shared_ptr<ShapeButton> NewShapeButton(TablePtr props = nullptr);
+  std::shared_ptr<SquareButton> NewSquareButton(TablePtr props = nullptr);
+  std::shared_ptr<DragButton> NewDragButton(TablePtr props = nullptr);
+  std::shared_ptr<IconBar> NewIconBar(TablePtr props = nullptr);
+  std::shared_ptr<Calendar> NewCalendar(TablePtr props = nullptr);
   /// Opens a modal question dialog (window, message, answer buttons) and answers its window;
   /// false while another one is open; nothing after reporting an unloaded theme.
   Value Confirm(TablePtr desc);

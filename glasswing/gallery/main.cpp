@@ -24,6 +24,7 @@ std::string usage(const std::string& program) {
          " [options]\n"
          "  --help                 this text\n"
          "  --page ID|N            start on this page (id or 1-based number)\n"
+         "  --lang de|en           language of the toolkit's own texts and of the pages that show them\n"
          "  --list-pages           print the pages' ids and titles\n"
          "  --window WxH           window size in pixels (the 480x860 content is letterboxed)\n"
          "  --resources DIR        where the theme and fonts are\n"
@@ -48,7 +49,7 @@ bool number(const std::string& s, double& out) {
 int main(int argc, char** argv) {
   const std::string program = std::filesystem::path(argv[0]).filename().string();
   bool headless = false, virtualClock = false, listPages = false;
-  std::string screenshot, dumpState, script, page, resources = GALLERY_RES_DIR;
+  std::string screenshot, dumpState, script, page, lang = "en", resources = GALLERY_RES_DIR;
   double seconds = -1, frames = -1;
   int windowW = 0, windowH = 0;
   for (int i = 1; i < argc; ++i) {
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     else if (a == "--dump-state") ok = value(dumpState);
     else if (a == "--script") ok = value(script);
     else if (a == "--page") ok = value(page);
+    else if (a == "--lang") ok = value(lang) && (lang == "de" || lang == "en");
     else if (a == "--resources") ok = value(resources);
     else if (a == "--seconds") ok = value(v) && number(v, seconds) && seconds >= 0;
     else if (a == "--frames") ok = value(v) && number(v, frames) && frames >= 0;
@@ -140,6 +142,7 @@ int main(int argc, char** argv) {
   }
 
   glasswing::Glasswing gui(rt);
+  gui.language = lang;
   glasswing::gallery::Gallery gallery(gui);
   if (!gallery.build(glasswing::Value::list({0.55, 0.85, 1.0}))) return 1;
   if (startPage) gallery.show(startPage);

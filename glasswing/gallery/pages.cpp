@@ -9,6 +9,9 @@ namespace glasswing::gallery {
   X(Choices)             \
   X(Values)              \
   X(Pictures)            \
+  X(ShapeButtons)        \
+  X(IconBar)             \
+  X(Calendar)            \
   X(Dialogs)
 
 #define GALLERY_DECLARE(Family) Page page##Family();

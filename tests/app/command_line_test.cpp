@@ -42,3 +42,44 @@ TEST(CommandLine, RejectsWhatItDoesNotKnowWithAClearMessage) {
     EXPECT_FALSE(err.empty());
   }
 }
+
+// Numbers are checked before they become integers: nothing out of range reaches a cast, and
+// each refusal names its option.
+TEST(CommandLine, NumbersMustBeFiniteInRangeAndWholeForCounts) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* option;
+  };
+  const Case bad[] = {
+      {{"--seconds", "nan"}, "--seconds"},      {{"--seconds", "inf"}, "--seconds"},
+      {{"--seconds", "1e400"}, "--seconds"},    {{"--seconds", "0x10"}, "--seconds"},
+      {{"--seconds", "2e9"}, "--seconds"},      {{"--seconds", ""}, "--seconds"},
+      {{"--window", "nanxnan"}, "--window"},    {{"--window", "1e10x5"}, "--window"},
+      {{"--window", "infx860"}, "--window"},    {{"--window", "3000000000x860"}, "--window"},
+      {{"--window", "480.5x860"}, "--window"},  {{"--window", "0x860"}, "--window"},
+      {{"--window", "-480x860"}, "--window"},   {{"--window", "480x"}, "--window"},
+      {{"--window", "20000x860"}, "--window"},  {{"--frames", "1e30"}, "--frames"},
+      {{"--frames", "2.5"}, "--frames"},        {{"--frames", "-1"}, "--frames"},
+      {{"--frames", "99999999999999999999"}, "--frames"},
+      {{"--seed", "1e20"}, "--seed"},           {{"--seed", "4294967296"}, "--seed"},
+      {{"--seed", "-3"}, "--seed"},             {{"--seed", "7.5"}, "--seed"},
+  };
+  for (const Case& c : bad) {
+    SCOPED_TRACE(std::string(c.args[0]) + " " + c.args[1]);
+    app::CommandLine cl;
+    std::string err;
+    EXPECT_FALSE(parse(c.args, cl, err));
+    EXPECT_EQ(err.rfind(c.option, 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), std::string::npos);
+  }
+
+  app::CommandLine cl;
+  std::string err;
+  ASSERT_TRUE(parse({"--window", "16384x1", "--seed", "4294967295", "--frames", "1000000000000"}, cl, err)) << err;
+  EXPECT_EQ(cl.windowW, 16384);
+  EXPECT_EQ(cl.seed, 4294967295u);
+  EXPECT_EQ(cl.frames, 1000000000000LL);
+  app::CommandLine timed;
+  ASSERT_TRUE(parse({"--seconds", "2.5e1"}, timed, err)) << err;
+  EXPECT_DOUBLE_EQ(timed.seconds, 25);
+}

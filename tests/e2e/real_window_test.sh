@@ -2,17 +2,9 @@
 # The app in a real X window (Xvfb, no window manager): mouse clicks from xdotool must reach
 # the body on screen as touches, at the right content coordinates of a scaled window.
 # Usage: real_window_test.sh ORBITARIUM_BINARY
-set -euo pipefail
 app=$1
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-
-# A free display number: the first without a lock file.
-disp=90
-while [ -e /tmp/.X$disp-lock ]; do disp=$((disp + 1)); done
-Xvfb :$disp -screen 0 800x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-export DISPLAY=:$disp
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+source "$(dirname "$0")/xsession.sh"
+start_x
 
 # Half size window: content units are two pixels apart from window pixels.
 cat >"$work/script.txt" <<SCRIPT
@@ -23,6 +15,7 @@ SCRIPT
 SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$app" --window 240x430 --documents "$work/docs" \
   --flat never --seed 3 --script "$work/script.txt" >"$work/app.log" 2>&1 &
 pid=$!
+_pids+=($pid)
 
 win=""
 for _ in $(seq 100); do

@@ -1,6 +1,11 @@
 #include "engine/runtime/script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "engine/display/shapes.h"
 
@@ -9,7 +14,8 @@ using namespace engine;
 TEST(Script, RejectsLinesItDoesNotUnderstandNamingTheLine) {
   Script s;
   std::string err;
-  const char* bad[] = {"wait", "wait soon", "tap 1", "touch press 1 2", "key", "shot", "quit now", "fly 1 2"};
+  const char* bad[] = {"wait", "wait soon", "tap 1", "touch press 1 2", "key", "shot", "quit now", "fly 1 2",
+                       "wait nan", "wait inf", "wait 1e400", "tap nan 1", "wheel 1 2 -inf", "wait 1e12"};
   for (const char* line : bad) {
     EXPECT_FALSE(s.parse(std::string("wait 10\n") + line + "\n", err)) << line;
     EXPECT_NE(err.find("line 2"), std::string::npos) << err;
@@ -44,4 +50,38 @@ TEST(Script, WaitHoldsLaterStepsUntilTheClockPassesIt) {
   EXPECT_EQ(seen, (std::vector<std::string>{"began@100", "ended@100", "began@166"}));
   EXPECT_TRUE(quit);
   EXPECT_FALSE(s.finished());  // the step after quit never ran
+}
+
+// A script file is read as a regular file of bounded size and never waited on; the test
+// finishing shows the FIFO did not block.
+TEST(Script, LoadReadsRegularFilesAndRefusesOddOnesNamingTheFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("orbitarium-script-" + std::to_string(std::random_device{}()));
+  fs::create_directories(dir);
+  { std::ofstream(dir / "ok.txt") << "wait 10\ntap 1 2\n"; }
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  { std::ofstream(dir / "huge.txt") << ""; }
+  fs::resize_file(dir / "huge.txt", Script::kMaxFileBytes + 1);
+
+  Script s;
+  std::string err;
+  EXPECT_TRUE(s.load((dir / "ok.txt").string(), err)) << err;
+  EXPECT_EQ(s.steps().size(), 2u);
+
+  struct Case {
+    fs::path path;
+    const char* reason;
+  };
+  const Case cases[] = {{dir / "fifo", "not a regular file"},
+                        {"/dev/zero", "not a regular file"},
+                        {dir, "a folder, not a file"},
+                        {dir / "huge.txt", "larger than 8192 KB"},
+                        {dir / "missing.txt", "No such file or directory"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    err.clear();
+    EXPECT_FALSE(s.load(c.path.string(), err));
+    EXPECT_EQ(err, "script: cannot open " + c.path.string() + ": " + c.reason);
+  }
+  fs::remove_all(dir);
 }

@@ -42,6 +42,7 @@ protected:
     if (auto g = dynamic_cast<const engine::Group*>(&o))
       for (int i = 1; i <= g->numChildren(); ++i) texts(*g->child(i), out);
   }
+  void everyCaptionIsWholeAndInsideItsPage();
   std::unique_ptr<gallery::Gallery> tour;
 };
 
@@ -61,7 +62,15 @@ TEST_F(GalleryTour, NextAndPreviousTurnEveryPageAndLeaveNothingBehind) {
             "Page " + std::to_string(n) + " of " + std::to_string(n) + ": " + gallery::pages().back().title);
 }
 
-TEST_F(GalleryTour, EveryCaptionIsWholeAndInsideItsPage) {
+TEST_F(GalleryTour, EveryCaptionIsWholeAndInsideItsPage) { everyCaptionIsWholeAndInsideItsPage(); }
+
+// The pages whose kinds show texts of their own (the calendar's names) follow the language.
+TEST_F(GalleryTour, EveryCaptionIsWholeAndInsideItsPageInGerman) {
+  gui->language = "de";
+  everyCaptionIsWholeAndInsideItsPage();
+}
+
+void GalleryTour::everyCaptionIsWholeAndInsideItsPage() {
   for (size_t i = 0; i < gallery::pages().size(); ++i) {
     const gallery::Page& page = gallery::pages()[i];
     SCOPED_TRACE(page.id);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/audio/ogg_writer.h"
+#include "glasswing/widgets/drag_button.h"
 #include "harness.h"
 
 namespace glasswing::test {
@@ -127,6 +128,30 @@ TEST_F(InterfaceSounds, SetSoundsReachesOnlyTheWidgetsThatExist) {
   tapOn(*before);
   EXPECT_EQ(sounds, (std::vector<std::string>{"PRESS", "PRESS", "CLICK"}));
   EXPECT_EQ(playingChannels(), (std::vector<int>{1}));
+}
+
+TEST_F(InterfaceSounds, ADragButtonPlaysItsChangeSoundOnlyForAnOnChange) {
+  auto knob = [&](const char* name, float x, bool listens) {
+    auto p = Table::make({{"theme", "theme_s"}, {"name", name}, {"x", x}, {"y", 400}, {"maxValue", 10}, {"changeSound", 1}});
+    if (listens) p->set("onChange", Value::fn([](const Value&) {}));
+    return gui->NewDragButton(p);
+  };
+  auto silent = knob("K1", 100, false), heard = knob("K2", 300, true);
+  auto dragUp = [&](float x) {
+    press(x + 20, 420);
+    move(x + 20, 380);
+    release(x + 20, 380);
+  };
+  dragUp(100);
+  EXPECT_EQ(silent->numProp("value"), 2);
+  EXPECT_TRUE(playingChannels().empty());
+  dragUp(300);
+  EXPECT_EQ(playingChannels(), (std::vector<int>{1}));
+  rt->mixer.stop();
+  gui->Mute(true);
+  dragUp(300);
+  EXPECT_EQ(heard->numProp("value"), 4);
+  EXPECT_TRUE(playingChannels().empty());
 }
 
 TEST_F(InterfaceSounds, AThemeWithoutSoundsIsSilent) {

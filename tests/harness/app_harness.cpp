@@ -38,6 +38,8 @@ AppHarness::AppHarness(HarnessOptions o, std::filesystem::path documents) : opt_
   sys.resourceDir = resourceDir();
   sys.preferredLanguage = opt_.lang;
   rt = std::make_unique<engine::Runtime>(clock, std::move(sys));
+  // As in every automated run of the program: addresses are logged, no browser starts.
+  rt->system.urlOpener = std::make_unique<engine::LoggingUrlOpener>(rt->console);
   rt->setScreenPixels(opt_.screenW, opt_.screenH);
 }
 
@@ -51,6 +53,7 @@ void AppHarness::start() {
   ls.freeEdition = opt_.freeEdition;
   ls.seed = opt_.seed;
   ls.probeHost = opt_.probeHost;
+  if (opt_.launch) opt_.launch(ls);
   app = std::make_unique<app::App>(*rt, ls);
   app->start();
 }

@@ -2,6 +2,7 @@
 // Runs the real app in-process: a runtime on a virtual clock, the build's resource folder,
 // a fresh documents folder per harness, and real touches at content coordinates.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,8 @@ struct HarnessOptions {
   unsigned seed = 1;
   int screenW = 480, screenH = 860;
   std::string probeHost = "127.0.0.1";  ///< tests never probe outside the machine
+  /// Changes to the launch settings before the app is built (hack mode, switches).
+  std::function<void(app::LaunchSettings&)> launch;
 };
 
 class AppHarness {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "menu/settings_window.h"
 #include "menu_fixture.h"
 #include "scene/planet_data.h"
 
@@ -231,6 +232,29 @@ TEST(Menu, TimedChangeWaitsWhileTheMenuIsOpen) {
   p.h.runFrames(2);
   EXPECT_NEAR(p.a().lastPlanetChange, p.a().rt.now(), 100);
   EXPECT_EQ(p.a().PlanetMaker->next, wrap(body + 1, p.a().PlanetData->count()));
+}
+
+// The bar fades for a moment after the menu closes and its buttons can still be hit there:
+// no tap in that moment, however quick, may leave the chart or the settings open under a
+// closed menu.
+TEST(Menu, QuickTapsOnTheFadingBarLeaveNothingOpenUnderAClosedMenu) {
+  for (const char* id : {"ORBITS", "OPTIONS"}) {
+    for (double after : {0.0, 34.0, 100.0, 200.0}) {
+      SCOPED_TRACE(std::string(id) + " " + std::to_string(after) + " ms after closing");
+      MenuApp p;
+      auto& m = p.m();
+      p.openMenu();
+      p.tapMenu();
+      p.h.runFor(after);
+      p.tapBar(id);
+      p.h.runFor(600);
+      EXPECT_FALSE(m.open);
+      EXPECT_FALSE(m.GrpOrbits->visible);
+      EXPECT_EQ(m.GrpOrbits->alpha, 0);
+      EXPECT_FALSE(p.a().GUI->GetHandle(menu::kSettingsWindowName)) << "the settings window opened";
+      EXPECT_EQ(m.state()["orbitsOpen"], m.state()["open"]);
+    }
+  }
 }
 
 TEST(Menu, ButtonsActOnBeganAndLetTheOtherPhasesReachTheScene) {

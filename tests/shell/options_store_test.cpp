@@ -46,7 +46,7 @@ TEST_F(StoreTest, AbsentFieldsStayAbsentAndUnknownOnesSurviveASave) {
   std::optional<Options> loaded = store.loadTable();
   ASSERT_TRUE(loaded);
   EXPECT_FALSE(loaded->has("showInfo"));
-  EXPECT_FALSE(loaded->showInfo());
+  EXPECT_TRUE(loaded->showInfo());  // an absent switch reads as its default
   EXPECT_EQ(loaded->zoom(), 2.5);
 
   loaded->setMusicVolume(0.6);
@@ -80,7 +80,7 @@ TEST_F(StoreTest, ExplicitNameAndFolderOverrideTheDefaults) {
   EXPECT_EQ(back->zoom(), 3);
 }
 
-TEST_F(StoreTest, ContentThatIsNotAJsonObjectLoadsAsNothing) {
+TEST_F(StoreTest, ContentThatIsNotAJsonObjectLoadsAsNothingAndIsReportedDamaged) {
   std::mt19937 rng(20240611);
   auto randomBytes = [&](std::size_t n) {
     std::string s(n, '\0');
@@ -99,8 +99,8 @@ TEST_F(StoreTest, ContentThatIsNotAJsonObjectLoadsAsNothing) {
       {"truncated", valid.substr(0, valid.size() / 2)},
       {"one byte short", valid.substr(0, valid.size() - 1)},
       {"binary", randomBytes(4096)},
-      {"10 MB of garbage", randomBytes(10 * 1024 * 1024)},
-      {"10 MB of open brackets", std::string(10 * 1024 * 1024, '[')},
+      {"1 MB of garbage", randomBytes(OptionsStore::kMaxFileBytes)},
+      {"1 MB of open brackets", std::string(OptionsStore::kMaxFileBytes, '[')},
       {"valid object followed by junk", valid + "junk"},
       {"array", crypt("[1,2,3]")},
       {"number", crypt("42")},
@@ -111,8 +111,10 @@ TEST_F(StoreTest, ContentThatIsNotAJsonObjectLoadsAsNothing) {
     SCOPED_TRACE(c.name);
     writeFile(settingsPath(), c.raw);
     lines.clear();
-    EXPECT_FALSE(store.loadTable());
-    EXPECT_EQ(lines, (std::vector<std::string>{"loadTable(): OK"}));
+    OptionsStore::LoadStatus status = OptionsStore::LoadStatus::Loaded;
+    EXPECT_FALSE(store.loadTable("", "", &status));
+    EXPECT_EQ(status, OptionsStore::LoadStatus::Damaged);
+    EXPECT_EQ(lines, (std::vector<std::string>{"loadTable(): DAMAGED: the file holds no settings record"}));
   }
 }
 

@@ -57,19 +57,51 @@ TEST(Options, SettersWriteTheNamedFieldOnly) {
   EXPECT_EQ(o.hudColor(), (Options::Color{1, 0, 0.5}));
 }
 
-TEST(Options, AbsentOrMistypedFieldsReadAsOffOrDefaultWithoutChangingTheRecord) {
-  const json stored = json::parse(R"({"zoom":"big","showAsteroids":1,"hudColor":[1,2],
+TEST(Options, AbsentOrMistypedFieldsReadAsTheirDefaultWithoutChangingTheRecord) {
+  const json stored = json::parse(R"({"zoom":"big","showAsteroids":1,"hudColor":[1,2],"allowDim":"yes",
                                       "clouds":0.5,"extra":{"kept":[1,2,3]}})");
   const std::optional<Options> o = Options::fromJson(stored);
   ASSERT_TRUE(o);
   EXPECT_FALSE(o->has("showInfo"));
-  EXPECT_FALSE(o->showInfo());       // absent switch: off
-  EXPECT_FALSE(o->showAsteroids());  // only JSON true switches on
+  EXPECT_TRUE(o->showInfo());        // absent switch: its default
+  EXPECT_TRUE(o->showOverlay());
+  EXPECT_TRUE(o->randomChange());
+  EXPECT_TRUE(o->showAsteroids());   // 1 is not a switch: the default
+  EXPECT_FALSE(o->allowDim());
+  EXPECT_FALSE(o->statusBar());
   EXPECT_EQ(o->zoom(), 1);
   EXPECT_EQ(o->mainVolume(), 1);
   EXPECT_EQ(o->clouds(), 0.5);
   EXPECT_EQ(o->hudColor(), (Options::Color{0.5, 0.5, 1}));
   EXPECT_EQ(o->json(), stored);  // reading filled nothing in
+}
+
+TEST(Options, AnEmptyRecordReadsAsTheDefaultsInEveryAccessor) {
+  const Options empty;
+  const Options d = Options::defaults();
+  EXPECT_EQ(empty.showInfo(), d.showInfo());
+  EXPECT_EQ(empty.showAsteroids(), d.showAsteroids());
+  EXPECT_EQ(empty.showOverlay(), d.showOverlay());
+  EXPECT_EQ(empty.randomChange(), d.randomChange());
+  EXPECT_EQ(empty.statusBar(), d.statusBar());
+  EXPECT_EQ(empty.hideInstructions(), d.hideInstructions());
+  EXPECT_EQ(empty.allowDim(), d.allowDim());
+  EXPECT_EQ(empty.musicVolume(), d.musicVolume());
+  EXPECT_EQ(empty.bgChange(), d.bgChange());
+  EXPECT_EQ(empty.planetChangeDur(), d.planetChangeDur());
+  EXPECT_EQ(empty.hudColor(), d.hudColor());
+}
+
+TEST(Options, ResetMistypedRepairsKnownFieldsOnlyAndNamesThem) {
+  std::optional<Options> o = Options::fromJson(json::parse(
+      R"({"zoom":"big","showInfo":false,"showAsteroids":null,"hudColor":[1,"x",0],"fxVolume":0.2,
+          "futureField":"kept","statusBar":true})"));
+  ASSERT_TRUE(o);
+  const std::vector<std::string> reset = o->resetMistyped();
+  EXPECT_EQ(reset, (std::vector<std::string>{"hudColor", "showAsteroids", "zoom"}));
+  EXPECT_EQ(o->json(), json::parse(R"({"zoom":1,"showInfo":false,"showAsteroids":true,"hudColor":[0.5,0.5,1],
+                                      "fxVolume":0.2,"futureField":"kept","statusBar":true})"));
+  EXPECT_TRUE(o->resetMistyped().empty());
 }
 
 TEST(Options, OnlyAJsonObjectIsARecord) {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/assetgen/app_icons.h"
 #include "tools/assetgen/contact_sheet.h"
 #include "tools/assetgen/jobs.h"
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     addThemeJobs(all);
     addAdvertJobs(all);
     addSoundJobs(all);
+    addAppIconJobs(all);
 
     Context ctx(out);
     bool ok = true;

@@ -250,9 +250,10 @@ Image widgetSheet() {
         g.fillTop = 0.75f;
         g.fillBottom = 0.55f;
         three(sheet, paintGlass(3 * F, F, roundRect(1, 1, 3 * F - 1, F + 12, 10), g), 106, 107, 108);
-        Sdf dbl = unite(unite(line(12, 14, 18, 20, 3), line(18, 20, 12, 26, 3)), unite(line(20, 14, 26, 20, 3), line(26, 20, 20, 26, 3)));
+        // The year and month buttons point back (left); the calendar mirrors them for forward.
+        Sdf dbl = unite(unite(line(19, 14, 13, 20, 3), line(13, 20, 19, 26, 3)), unite(line(27, 14, 21, 20, 3), line(21, 20, 27, 26, 3)));
         single(sheet, 79, roundRect(4, 8, 36, 32, 8), g, dbl);
-        single(sheet, 80, roundRect(4, 8, 36, 32, 8), g, unite(line(16, 14, 22, 20, 3), line(22, 20, 16, 26, 3)));
+        single(sheet, 80, roundRect(4, 8, 36, 32, 8), g, unite(line(23, 14, 17, 20, 3), line(17, 20, 23, 26, 3)));
         Glass cell = body;
         cell.fillTop = 0.35f;
         cell.fillBottom = 0.28f;
