@@ -170,6 +170,7 @@ void App::start() {
   PlanetMaker = std::make_unique<scene::PlanetMaker>(*this);
   Menu = std::make_unique<menu::Menu>(*this);
   flatChoice = settings_.flat;
+  globeView = settings_.globe;
   // 12. splash (a screensaver starts with the scene), 13. layer groups
   if (!settings_.saver) createSplash();
   createLayers();

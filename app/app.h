@@ -40,6 +40,7 @@ struct LaunchSettings {
   /// that scripted and headless runs never reach outside the machine.
   std::string probeHost;
   std::string flat = "random";  ///< the bodies' view: "random" (flat one time in four), "always", "never"
+  bool globe = false;           ///< draw the spheres' map strips through a spherical projection
   /// A screensaver hack: no splash, menu, adverts, dialogs or settings window. Default false.
   bool saver = false;
   /// The options are written (at start, on closing things, at the end). Default true; false
@@ -100,6 +101,7 @@ public:
   /// How a body's view is chosen: "random" (flat one showing in four), "always" or "never"
   /// flat (screenshots and tests). Default "random".
   std::string flatChoice = "random";
+  bool globeView = false;  ///< the sphere's surface and clouds are projected onto a globe (--globe); default flat strips
   std::vector<std::string> soundList;
 
   // --- layer groups, back to front -------------------------------------------------------------

@@ -93,6 +93,8 @@ bool parseCommandLine(int argc, const char* const* argv, CommandLine& c, std::st
         error = "--flat wants always, never or random";
         return false;
       }
+    } else if (a == "--globe") {
+      c.globe = true;
     } else if (a == "--seed") {
       if (!value(v) || !toWhole(v, 0, kMaxSeed, whole)) {
         error = "--seed wants a whole number from 0 to 4294967295";
@@ -135,6 +137,7 @@ std::string usage(const std::string& program) {
          "  --dump-state PATH      write the display tree and app state as JSON at the end\n"
          "  --seed N               fix the random source (0 to 4294967295)\n"
          "  --flat always|never|random  show the bodies flat, as spheres, or flat one time in four\n"
+         "  --globe                draw the spheres' surface and clouds as a projected globe\n"
          "  --fps                  print frames per second\n" +
          hackUsage();
 }

@@ -24,6 +24,7 @@ struct CommandLine {
   bool fps = false;               ///< print frames per second now and then
   unsigned seed = 0;              ///< --seed N fixes the random source (0 = system seeded)
   std::string flat = "random";    ///< --flat always|never|random: how a body's view is chosen
+  bool globe = false;             ///< --globe: spheres drawn as projected globes
 
   // --- screensaver hack (xscreensaver conventions; see hack_options.h) ---------------------
   unsigned long windowId = 0;     ///< --window-id ID / $XSCREENSAVER_WINDOW: draw into that X window; 0 = none

@@ -67,6 +67,8 @@ HackOption parseHackOption(int argc, const char* const* argv, int& i, CommandLin
       error = "-flat wants always, never or random";
       return HackOption::Bad;
     }
+  } else if (name == "globe") {
+    c.globe = true;
   } else if (name == "log") {
     c.log = true;
   } else {
@@ -89,7 +91,7 @@ std::string hackUsage() {
          "  -root                  draw into xscreensaver's window, or else the root window\n"
          "  -delay N               at least N microseconds between frames (at most 30 frames a second)\n"
          "  -fps                   show the frame rate\n"
-         "  -lang de|en, -flat always|never|random\n"
+         "  -lang de|en, -flat always|never|random, -globe (spheres as projected globes)\n"
          "  -asteroids, -no-asteroids   -info, -no-info   -overlays, -no-overlays\n"
          "  -sound, -no-sound      sound in the hack (default off)\n"
          "  -log                   keep log.txt (a hack run writes nothing by default)\n";

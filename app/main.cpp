@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   ls.seed = cl.seed;
   if (automated) ls.probeHost = "127.0.0.1";
   ls.flat = cl.flat;
+  ls.globe = cl.globe;
   ls.saver = saver;
   ls.keepSettings = keep;
   ls.keepLog = keep || (saver && cl.log && !rt.system.documentsDir.empty() && engine::makeDirs(rt.system.documentsDir));

@@ -63,6 +63,8 @@ void SpherePlanet::build(const PlanetRecord& rec) {
   engine::Mask m = res.makeMask("gfx/planet_mask.png", engine::WrapMode::Clamp, engine::WrapMode::Clamp);
   m.xScale = m.yScale = H / 512;
   disc->mask = m;
+  // The globe look projects the strips onto a sphere as big as the mask's disc (250 of its 512 px).
+  if (a.globeView) disc->globeRadius = 250.0f / 512.0f * H;
   body->insert(disc);
 
   // 1.1 surface: two copies one period apart; each showing starts at another longitude.
@@ -70,6 +72,7 @@ void SpherePlanet::build(const PlanetRecord& rec) {
   for (int i = 0; i < 2; ++i) {
     auto img = layers::picture(res, rec.surfaceTex, i == 0 ? "surface1" : "surface2");
     layers::scaleToHeight(*img, H);
+    img->globeStrip = true;
     surfacePeriod = img->width() * img->xScale;
     img->x = i * surfacePeriod;
     surface->insert(img);
@@ -93,6 +96,7 @@ void SpherePlanet::build(const PlanetRecord& rec) {
     img->x = 8 + i * img->width() * img->xScale;
     img->y = 8;
     img->blend = BlendMode::Multiply;
+    img->globeStrip = true;
     img->alpha = layers::opacity(rec.cloudShadowAlphaOr());
     clouds->insert(img);
   }
@@ -100,6 +104,7 @@ void SpherePlanet::build(const PlanetRecord& rec) {
     auto img = layers::picture(res, rec.cloudTex, i == 0 ? "cloud1" : "cloud2");
     layers::scaleToHeight(*img, H);
     cloudPeriod = img->width() * img->xScale;
+    img->globeStrip = true;
     img->x = i * cloudPeriod;
     img->alpha = layers::opacity(rec.cloudAlphaOr());
     img->blend = rec.cloudBlendOr();

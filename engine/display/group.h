@@ -36,6 +36,10 @@ public:
   void toBack(const DisplayObject* child);
 
 
+  /// Radius (local units) of the globe that map strips inside this group are projected onto;
+  /// 0 (the default) draws them flat. A drawing choice only: dumps do not show it.
+  float globeRadius = 0;
+
   /// First descendant (depth first) whose name matches, or nullptr.
   std::shared_ptr<DisplayObject> find(const std::string& name) const;
 

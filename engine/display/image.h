@@ -24,6 +24,9 @@ public:
 
   /// Texture wrapping, fixed when the picture was created (from the default at that moment).
   WrapMode wrapX = WrapMode::Repeat, wrapY = WrapMode::Repeat;
+  /// A map strip (360 degrees across its width): inside a group with a globe radius it is
+  /// drawn through the spherical projection instead of flat. Default false.
+  bool globeStrip = false;
   /// Part of the texture shown, in texels (0..pixel size); a sub-rectangle for sheet frames.
   /// u1/v1 beyond the texture's size repeat it when the wrap allows.
   float u0 = 0, v0 = 0, u1 = 0, v1 = 0;

@@ -145,6 +145,10 @@ void Renderer::walk(DisplayObject& o, const State& parent) {
   }
   switch (o.kind()) {
     case Kind::Group:
+      if (static_cast<Group&>(o).globeRadius > 0) {
+        s.globe = s.m;
+        s.globeR = static_cast<Group&>(o).globeRadius;
+      }
       for (const auto& c : static_cast<Group&>(o).children()) walk(*c, s);
       break;
     case Kind::Snapshot: drawSnapshot(static_cast<Snapshot&>(o), s); break;
@@ -260,6 +264,7 @@ void Renderer::drawImage(const Image& img, const State& s) {
   if (!admit(px, s)) return;
   const float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
   const float u0 = img.u0 / tw, u1 = img.u1 / tw, v0 = img.v0 / th, v1 = img.v1 / th;
+  if (img.globeStrip && s.globeR > 0) return drawGlobeStrip(img, s, t->id, u0, v0, u1, v1);
   const float uvq[4][3] = {{u0, v0, 1}, {u1, v0, 1}, {u1, v1, 1}, {u0, v1, 1}};
   // A clamped axis keeps the filter within the shown texels (half a texel in from each side),
   // so a sheet frame never shows a seam of its neighbour.

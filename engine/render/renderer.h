@@ -86,8 +86,12 @@ private:
     // −1 when some mask has no such part.
     Point solidPoly[8];
     int solidN = 0;
+    Affine globe;           // globe group's local → target pixels, when globeR > 0
+    float globeR = 0;       // radius of the globe map strips are projected onto (its local units)
   };
   void walk(DisplayObject& o, const State& parent);
+  /// A map strip drawn through the spherical projection of its globe group (globe_projection.cpp).
+  void drawGlobeStrip(const Image& img, const State& s, GLuint tex, float u0, float v0, float u1, float v1);
   bool pushMask(DisplayObject& o, State& s);
   /// Culls by the quad (target pixels); counts the object as drawn or culled.
   bool admit(const Point px[4], const State& s, int layers = 1);

@@ -22,7 +22,7 @@ TEST(HackOptions, XscreensaverStyleOptionsWithOneDashOrTwo) {
   app::CommandLine c;
   std::string err;
   ASSERT_TRUE(parse({"-window-id", "0x1e00007", "-delay", "20000", "-fps", "-no-asteroids", "--info", "-no-overlays",
-                     "-sound", "-lang", "de", "-flat", "never", "-log"},
+                     "-sound", "-lang", "de", "-flat", "never", "-globe", "-log"},
                     c, err))
       << err;
   EXPECT_EQ(c.windowId, 0x1e00007ul);
@@ -35,6 +35,7 @@ TEST(HackOptions, XscreensaverStyleOptionsWithOneDashOrTwo) {
   EXPECT_EQ(c.sound, true);
   EXPECT_EQ(c.lang, "de");
   EXPECT_EQ(c.flat, "never");
+  EXPECT_TRUE(c.globe);
 
   for (const char* root : {"-root", "--root"}) {
     app::CommandLine r;

@@ -1,7 +1,9 @@
 // Every picture the app names exists with its size; maps and backdrops tile without seams;
-// the sphere mask's disc sits where the shading layers expect it.
+// the sphere mask's disc sits where the shading layers expect it; the bodies' maps show their
+// known features where they are.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -154,4 +156,93 @@ TEST(Pictures, ShadingLayersAreTransparentOrNeutralWhereTheyMustBe) {
     Picture rimFlat = loadPicture("gfx/planet_rimshade_flat.png");
     ASSERT_TRUE(rimFlat.ok());
     EXPECT_EQ(opaqueCount(rimFlat, 0, 0, 512, 30, 0), 0);
+}
+
+namespace {
+
+// Mean colour of the map around a place (degrees; longitude -180 at the left edge).
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+    double luma() const { return 0.3 * r + 0.59 * g + 0.11 * b; }
+};
+
+Rgb around(const Picture& p, double lat, double lon, int radius = 4) {
+    int cx = int((lon + 180) / 360 * p.w), cy = int((90 - lat) / 180 * p.h);
+    Rgb m;
+    int n = 0;
+    for (int y = cy - radius; y <= cy + radius; ++y)
+        for (int x = cx - radius; x <= cx + radius; ++x) {
+            if (y < 0 || y >= p.h) continue;
+            const unsigned char* px = p.at(((x % p.w) + p.w) % p.w, y);
+            m.r += px[0];
+            m.g += px[1];
+            m.b += px[2];
+            ++n;
+        }
+    m.r /= n;
+    m.g /= n;
+    m.b /= n;
+    return m;
+}
+
+}  // namespace
+
+// The maps are drawn from the bodies' real geography: a few known places, each against a
+// place that must look different.
+TEST(Pictures, BodiesShowTheirKnownFeaturesWhereTheyAre) {
+    Picture earth = loadPicture("gfx/planet_earth.jpg");
+    ASSERT_TRUE(earth.ok());
+    struct Place {
+        const char* name;
+        double lat, lon;
+        bool land;
+    };
+    const Place places[] = {
+        {"Congo basin", 0, 22, true},     {"Brazil", -10, -55, true},     {"Siberia", 60, 100, true},
+        {"Australia", -25, 134, true},    {"Canada", 55, -105, true},     {"India", 20, 78, true},
+        {"mid Pacific", 0, -150, false},  {"south Atlantic", -30, -15, false}, {"Indian Ocean", -20, 75, false},
+        {"north Atlantic", 40, -40, false}, {"Tasman Sea", -40, 160, false}, {"Gulf of Mexico", 25, -90, false},
+    };
+    for (const Place& pl : places) {
+        Rgb c = around(earth, pl.lat, pl.lon);
+        bool sea = c.b > c.r * 1.6 && c.b > c.g * 1.1;
+        EXPECT_EQ(!sea, pl.land) << pl.name << " reads as " << (sea ? "sea" : "land") << " (" << c.r << ", " << c.g << ", " << c.b << ")";
+    }
+    // Ice at the poles only: Antarctica white, the equator nowhere near white.
+    EXPECT_GT(around(earth, -85, 0).luma(), 200);
+    EXPECT_LT(around(earth, 5, 20).luma(), 150);
+
+    struct Contrast {
+        const char* map;
+        const char* what;
+        double lat, lon;   // the feature
+        double rLat, rLon; // a reference place beside it
+        bool darker;       // the feature is darker (else brighter) than the reference
+    };
+    const Contrast contrasts[] = {
+        {"gfx/planet_moon.jpg", "Mare Imbrium", 33, -16, -30, 60, true},
+        {"gfx/planet_moon.jpg", "Mare Crisium", 17, 59, 40, 90, true},
+        {"gfx/planet_moon.jpg", "Tycho", -43.3, -11.2, -55, 30, false},
+        {"gfx/planet_mars.jpg", "Syrtis Major", 8, 69, 20, 30, true},
+        {"gfx/planet_mars.jpg", "the north cap", 87, 0, 60, 0, false},
+        {"gfx/planet_ceres.jpg", "Occator's faculae", 19.8, -120.7, 19.8, -100, false},
+        {"gfx/planet_pluto.jpg", "Sputnik Planitia", 25, 175, 25, 120, false},
+        {"gfx/planet_pluto.jpg", "Cthulhu", -3, 105, 40, 105, true},
+        {"gfx/planet_haumea.jpg", "the dark red spot", -10, 110, -10, 20, true},
+        {"gfx/planet_jupiter.jpg", "the Great Red Spot", -22.5, 20, -22.5, 90, true},
+    };
+    for (const Contrast& c : contrasts) {
+        Picture p = loadPicture(c.map);
+        ASSERT_TRUE(p.ok()) << c.map;
+        double f = around(p, c.lat, c.lon).luma(), ref = around(p, c.rLat, c.rLon).luma();
+        if (c.darker) EXPECT_LT(f, ref - 15) << c.what;
+        else EXPECT_GT(f, ref + 15) << c.what;
+    }
+    // Haumea and Eris are told apart at a glance: Haumea bluish with a red spot, Eris even and pale.
+    Picture haumea = loadPicture("gfx/planet_haumea.jpg"), eris = loadPicture("gfx/planet_eris.jpg");
+    ASSERT_TRUE(haumea.ok() && eris.ok());
+    Rgb h = around(haumea, 20, -60, 40), e = around(eris, 20, -60, 40);
+    EXPECT_GT(h.b - h.r, 20);
+    EXPECT_LT(std::abs(e.b - e.r), 15);
+    EXPECT_GT(e.luma(), 200);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -400,3 +401,42 @@ TEST(Views, AboutOneShowingInFourIsFlat) {
 }
 
 }  // namespace
+
+// The globe look (--globe) changes how the strips are drawn, not the tree: the disc carries
+// the mask's radius, the six strip pictures are marked, and the dump is the same.
+TEST(SphereView, TheGlobeLookProjectsTheStripsAndKeepsTheDump) {
+  PlanetRun r;
+  const int n = r.find([](const scene::PlanetRecord& p) { return !p.ring && !p.corona && !p.glowing; });
+  ASSERT_GT(n, 0);
+  r.show(n);
+  const json flatDump = engine::dumpTree(*r.planet());
+  r.a->globeView = true;
+  r.show(n == 1 ? 2 : 1);
+  r.show(n);
+  auto body = std::dynamic_pointer_cast<engine::Group>(r.planet()->child(1));
+  ASSERT_TRUE(body);
+  auto disc = std::dynamic_pointer_cast<engine::Group>(body->child(1));
+  ASSERT_TRUE(disc);
+  EXPECT_NEAR(disc->globeRadius, 250.0 / 512.0 * r.a->deviceH, 1e-3);
+  int strips = 0;
+  for (const char* group : {"surface", "clouds"}) {
+    auto g = std::dynamic_pointer_cast<engine::Group>(disc->find(group));
+    ASSERT_TRUE(g) << group;
+    for (const auto& c : g->children())
+      if (auto img = std::dynamic_pointer_cast<engine::Image>(c)) strips += img->globeStrip;
+  }
+  EXPECT_EQ(strips, 6);
+  json globeDump = engine::dumpTree(*r.planet());
+  // Only the random start longitudes and the breathing differ between two showings.
+  auto strip = [](json j) {
+    std::function<void(json&)> clean = [&](json& o) {
+      for (const char* k : {"x", "y", "xScale", "yScale", "rotation", "alpha"}) o.erase(k);
+      if (o.contains("children"))
+        for (json& c : o["children"]) clean(c);
+    };
+    clean(j);
+    return j;
+  };
+  EXPECT_EQ(strip(globeDump), strip(flatDump));
+  EXPECT_EQ(globeDump.dump().find("globe"), std::string::npos);
+}

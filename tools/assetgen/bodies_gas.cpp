@@ -43,7 +43,7 @@ Image gasGiant(const std::vector<Band>& bands, uint32_t seed, float warp, float 
         // Eddies: the sampling point is pushed around by a curl-like second noise.
         Vec3 q = d + Vec3{fbm(d * 9.f, 3, seed + 5), 0, fbm(d * 9.f + Vec3{4, 4, 4}, 3, seed + 6)} * 0.06f;
         float w = warp * (zonal(q, 2.5f, 7.f, 5, seed) + 0.6f * zonal(q, 8.f, 24.f, 5, seed + 1));
-        Color c = bandColor(bands, latDeg + w * 14.f, 1.5f);
+        Color c = bandColor(bands, latDeg + w * 12.f, 2.2f);
         float fine = zonal(q, 5.f, 40.f, 6, seed + 2) + 0.5f * fbm(q * 30.f, 3, seed + 3);
         float along = fbm(Vec3{d.x * 3.f, d.y * 12.f, d.z * 3.f}, 4, seed + 4);
         c = c * (1 + contrast * fine + contrast * 0.8f * along);
@@ -96,42 +96,65 @@ Image makeSun() {
 Image makeVenus() {
     return sphereImage(kBodyW, kBodyH, [](const SpherePoint& p, int, int) {
         Vec3 d = p.dir;
-        float latDeg = p.lat * 180 / kPi;
-        // The sideways "Y": the cloud tops lag behind towards both poles.
+        float latDeg = p.lat * 180 / kPi, lonDeg = p.lon * 180 / kPi;
+        // The cloud tops lag behind towards both poles, so streaks bend into chevrons (V).
         Vec3 q = rotateAbout(d, {0, 1, 0}, std::fabs(p.lat) * 1.4f);
         float w = fbm(q * 2.f, 5, 31);
-        float n = zonal(q + Vec3{w * 0.5f, 0, w * 0.5f}, 2.5f, 7.f, 7, 32);
-        float n2 = fbm(q * 6.f, 5, 33);
-        Color dark = rgb8(176, 128, 66), light = rgb8(246, 222, 164);
-        Color c = mix(dark, light, smoothstep(-0.7f, 0.6f, n + 0.3f * n2));
-        c = mix(c, rgb8(236, 220, 186), smoothstep(50, 80, std::fabs(latDeg)) * 0.5f);
+        float n = zonal(q + Vec3{w * 0.5f, 0, w * 0.5f}, 2.2f, 6.f, 6, 32);
+        float n2 = fbm(q * 5.f, 4, 33);
+        // The sideways Y: a dark stem along the equator that forks towards both poles.
+        float t = std::fmod(lonDeg + 360.f, 360.f);
+        float armLat = std::max(0.f, t - 140.f) * 0.3f;
+        float fork = std::exp(-std::pow((std::fabs(latDeg) - armLat) / (9.f + 0.05f * armLat), 2.f));
+        fork *= smoothstep(20.f, 60.f, t) * (1 - smoothstep(270.f, 320.f, t));
+        fork *= 0.7f + 0.3f * fbm(d * 6.f, 3, 34);
+        Color dark = rgb8(196, 150, 92), light = rgb8(244, 224, 176);
+        Color c = mix(dark, light, smoothstep(-0.9f, 0.8f, n + 0.25f * n2 - 1.1f * fork));
+        c = mix(c, rgb8(236, 222, 190), smoothstep(50, 80, std::fabs(latDeg)) * 0.5f);
         return c;
     });
 }
 
 Image makeJupiter() {
     const std::vector<Band> bands = {
-        {90, rgb8(150, 138, 124)}, {58, rgb8(176, 160, 140)}, {48, rgb8(200, 176, 146)}, {40, rgb8(160, 120, 92)},
+        {90, rgb8(132, 132, 136)}, {58, rgb8(166, 156, 142)}, {48, rgb8(200, 176, 146)}, {40, rgb8(160, 120, 92)},
         {33, rgb8(222, 206, 182)}, {26, rgb8(176, 118, 80)},  {19, rgb8(232, 220, 198)}, {14, rgb8(160, 92, 58)},
         {7, rgb8(240, 226, 200)},  {-6, rgb8(206, 170, 128)}, {-8, rgb8(150, 90, 58)},   {-19, rgb8(236, 222, 196)},
         {-27, rgb8(168, 118, 84)}, {-34, rgb8(224, 204, 176)}, {-42, rgb8(178, 140, 104)}, {-52, rgb8(196, 178, 152)},
-        {-60, rgb8(146, 134, 122)},
+        {-60, rgb8(136, 134, 134)},
     };
     const Vec3 grs = dirFromLatLon(-22.5f, 200);
     const Vec3 ovalBA = dirFromLatLon(-33, 260);
-    return gasGiant(bands, 801, 0.55f, 0.09f, [&](const SpherePoint& p, Vec3 d, Color c) {
+    return gasGiant(bands, 801, 0.38f, 0.08f, [&](const SpherePoint& p, Vec3 d, Color c) {
+        float latDeg = p.lat * 180 / kPi, lonDeg = p.lon * 180 / kPi;
+        // Festoons: dark blue-grey plumes trailing from the north belt's southern edge into
+        // the bright equatorial zone, about a dozen round the planet.
+        {
+            float phase = lonDeg / 30.f + 0.3f * fbm(d * 4.f, 3, 812);
+            float cell = phase - std::floor(phase);
+            float u = (cell - 0.5f) * 30.f;                 // degrees from the plume's axis
+            float along = clamp01((7.f - latDeg) / 7.f);     // 0 at the belt edge, 1 at the equator
+            float axis = u + along * 14.f + 3.f * fbm(d * 12.f, 3, 813);  // each plume bends westward
+            float width = 3.f + 5.f * along;
+            float plume = std::exp(-axis * axis / (width * width)) * smoothstep(-3.f, 2.f, latDeg) * smoothstep(10.f, 6.f, latDeg);
+            plume *= 0.7f + 0.5f * fbm(d * 30.f, 3, 815);
+            plume *= 0.6f + 0.4f * hashUnit(hash32(uint32_t(std::floor(phase) + 50)));
+            c = mix(c, rgb8(96, 98, 118), clamp01(plume * 0.9f));
+        }
+        // The polar regions: grey-blue, mottled with small storms.
+        c = mix(c, rgb8(126, 130, 140) * (0.9f + 0.2f * fbm(d * 14.f, 4, 814)), smoothstep(55, 75, std::fabs(latDeg)) * 0.6f);
         // The great red storm: an oval twisted into its surroundings.
         Vec3 local = d;
         float dlat = (p.lat * 180 / kPi) + 22.5f;
         float dlon = std::remainder(p.lon * 180 / kPi - 200, 360.f);
-        float e = std::sqrt((dlon / 13.f) * (dlon / 13.f) + (dlat / 6.5f) * (dlat / 6.5f));
+        float e = std::sqrt((dlon / 14.f) * (dlon / 14.f) + (dlat / 7.f) * (dlat / 7.f));
         if (e < 1.8f) {
             Vec3 s = swirl(local, grs, 0.33f, -0.6f);
             float curl = fbm(s * 30.f, 4, 810);
             float core = smoothstep(1.f, 0.55f, e + 0.08f * curl);
             float collar = std::exp(-std::pow((e - 1.05f) / 0.18f, 2.f));
             c = mix(c, rgb8(238, 218, 190), collar * 0.7f);
-            c = mix(c, mix(rgb8(190, 88, 58), rgb8(214, 126, 86), 0.5f + 0.5f * curl), core);
+            c = mix(c, mix(rgb8(184, 76, 48), rgb8(214, 118, 78), 0.5f + 0.5f * curl), core);
         }
         float ob = angleBetween(d, ovalBA);
         c = mix(c, rgb8(236, 226, 214), smoothstep(0.06f, 0.03f, ob) * 0.8f);

@@ -75,7 +75,9 @@ Image planetAtmosphere() {
     return radial(512, 512, [r](Image& img, int x, int y, float dx, float dy) {
         float d = std::hypot(dx, dy);
         float side = d > 0 ? ((dx / d) * kLight.x + (dy / d) * kLight.y) / std::hypot(kLight.x, kLight.y) : 0.f;  // 1 towards the light
-        float lit = 0.45f + 0.55f * smoothstep(-0.6f, 0.9f, side);
+        // Only the lit limb scatters light: towards the night side the halo fades out
+        // entirely, so the dark limb does not get a bright outline.
+        float lit = std::pow(smoothstep(-0.35f, 0.95f, side), 1.6f);
         float inner = std::pow(std::min(1.f, d / r), 8.f) * 0.55f;
         float outer = d > r ? std::exp(-(d - r) / (0.055f * r)) : 1.f;
         float a = (d <= r ? inner + 0.25f * std::pow(d / r, 30.f) : (0.8f * outer)) * lit;
@@ -140,7 +142,7 @@ Image planetRingShadow() {
                 if (t > 0) {
                     Vec3 h = s + kLight * t;
                     float rr = std::hypot(h.x, h.y * kRingOpen + h.z * kCosT);
-                    v = 1 - 0.85f * ringDensity(rr);
+                    v = 1 - 0.95f * ringDensity(rr);
                 }
             }
         }
@@ -166,25 +168,25 @@ Image planetCorona() {
 Image sunGlow() {
     return radial(512, 512, [](Image& img, int x, int y, float dx, float dy) {
         float d = std::hypot(dx, dy), a = std::atan2(dy, dx);
-        float core = std::exp(-(d * d) / (2 * 14.f * 14.f));
-        float halo = 0.5f / (1 + std::pow(d / 34.f, 2.f));
-        float wide = 0.22f * std::exp(-d / 90.f);
+        // A broad, soft core: a narrow bright peak reads as a hard white spot on the Sun's face.
+        float core = 0.32f * std::exp(-(d * d) / (2 * 22.f * 22.f));
+        float halo = 0.32f / (1 + std::pow(d / 32.f, 2.f));
+        float wide = 0.16f * std::exp(-d / 85.f);
         float rays = 0.1f * std::pow(std::fabs(std::cos(a * 3.f)), 40.f) * std::exp(-d / 120.f) +
                      0.06f * std::pow(std::fabs(std::cos(a * 5.f + 0.4f)), 60.f) * std::exp(-d / 80.f);
         float v = (core + halo + wide + rays) * (1 - smoothstep(170, 252, d));
-        img.set(x, y, {clamp01(v), clamp01(v * 0.96f), clamp01(v * 0.88f)}, 1);
+        img.set(x, y, {clamp01(v), clamp01(v * 0.92f), clamp01(v * 0.8f)}, 1);
     });
 }
 
 Image sunFlare() {
+    // A lens ghost: a soft tinted disc brightest a little off its centre, no ring line.
     return radial(256, 256, [](Image& img, int x, int y, float dx, float dy) {
         float d = std::hypot(dx, dy) / 128.f;
-        float ring = std::exp(-std::pow((d - 0.72f) / 0.05f, 2.f));
-        float fill = 0.16f * (1 - smoothstep(0.55f, 0.75f, d));
-        float centre = 0.12f * std::exp(-d * d / 0.02f);
-        float a = (0.55f * ring + fill + centre) * (1 - smoothstep(0.9f, 0.99f, d));
-        // Faint colour fringes: red outside, blue inside the ring.
-        Color c{1.f - 0.2f * smoothstep(0.72f, 0.66f, d), 1.f, 1.f - 0.25f * smoothstep(0.7f, 0.78f, d)};
+        float body = 0.2f * (1 - smoothstep(0.2f, 0.8f, d));
+        float swell = 0.1f * std::exp(-std::pow((d - 0.5f) / 0.2f, 2.f));
+        float a = (body + swell) * (1 - smoothstep(0.75f, 0.98f, d));
+        Color c{1.f - 0.15f * smoothstep(0.3f, 0.7f, d), 1.f, 1.f - 0.2f * smoothstep(0.7f, 0.3f, d)};
         img.set(x, y, c, clamp01(a));
     });
 }

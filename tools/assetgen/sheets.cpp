@@ -73,19 +73,23 @@ void drawMenuIcons(Image& img) {
             sl = unite(sl, roundRect(c - 10, c - 26, c + 10, c - 12, 4));
             sl = unite(sl, roundRect(c + 20, c - 6, c + 40, c + 8, 4));
             menuGlyph(img, f, sl);
-        } else if (f.name == "icon_shade") {
-            // A half-lit disc: the shading slider.
-            Sdf outline = ring(c, c, 22, w * 0.9f);
-            Sdf half = [c](float x, float y) { return std::max(std::hypot(x - c, y - c) - 22.f, x - c); };
-            menuGlyph(img, f, unite(outline, half));
-        } else if (f.name == "icon_cloud") {
-            Sdf cl = unite(disc(c - 10, c + 4, 11), unite(disc(c + 2, c - 5, 14), disc(c + 14, c + 5, 10)));
-            cl = unite(cl, roundRect(c - 21, c + 3, c + 24, c + 15, 6));
-            menuGlyph(img, f, stroke(cl, w * 0.75f));
-        } else if (f.name == "icon_zoom") {
-            Sdf z = unite(ring(c - 5, c - 5, 15, w * 0.8f), line(c + 6, c + 6, c + 22, c + 22, w * 1.2f));
-            z = unite(z, unite(line(c - 13, c - 5, c + 3, c - 5, w * 0.6f), line(c - 5, c - 13, c - 5, c + 3, w * 0.6f)));
-            menuGlyph(img, f, z);
+        } else if (f.name == "icon_shade" || f.name == "icon_cloud" || f.name == "icon_zoom") {
+            // The three slider icons stand 0.05 screen widths apart at 0.8 of their size:
+            // each glyph stays inside a 26 px circle with a thin halo, so they read as three.
+            const float sw = 3.2f;
+            Sdf g;
+            if (f.name == "icon_shade") {  // a half-lit disc
+                Sdf half = [c](float x, float y) { return std::max(std::hypot(x - c, y - c) - 11.f, x - c); };
+                g = unite(ring(c, c, 11, sw * 0.8f), half);
+            } else if (f.name == "icon_cloud") {
+                Sdf cl = unite(disc(c - 6, c + 2, 5.5f), unite(disc(c + 1, c - 3, 7.5f), disc(c + 7.5f, c + 2.5f, 5)));
+                cl = unite(cl, roundRect(c - 12, c + 1, c + 12.5f, c + 8, 3.5f));
+                g = stroke(cl, sw * 0.75f);
+            } else {  // a magnifier with a plus
+                g = unite(ring(c - 3, c - 3, 8, sw * 0.8f), line(c + 3, c + 3, c + 11, c + 11, sw * 1.3f));
+                g = unite(g, unite(line(c - 7.5f, c - 3, c + 1.5f, c - 3, sw * 0.6f), line(c - 3, c - 7.5f, c - 3, c + 1.5f, sw * 0.6f)));
+            }
+            drawShape(img, f.x, f.y, f.w, f.h, g, kWhite, 1.f, 2.f, 0.2f);
         } else if (f.name == "_dummy1" || f.name == "_dummy2") {
             menuGlyph(img, f, disc(c, c, 3));
         }
@@ -93,13 +97,14 @@ void drawMenuIcons(Image& img) {
 }
 
 void drawFade(Image& img, const FrameRect& f) {
-    // Dark at the left edge, fading out to the right; grey so the tint shows through.
+    // Near black and dense at the left, thinning smoothly to nothing at the right: multiplied
+    // at half opacity behind the info text (and, turned round, the sliders) it dims a bright
+    // body there so the lines stay readable, with no edge where the shade ends.
     for (int y = 0; y < f.h; ++y)
         for (int x = 0; x < f.w; ++x) {
             float t = (x + 0.5f) / f.w;
-            float a = 1 - smoothstep(0.f, 1.f, t);
-            a = a * a * (0.6f + 0.4f * a);
-            float v = mixf(0.35f, 1.f, t);
+            float a = std::pow(1 - smoothstep(0.f, 1.f, t), 0.8f);
+            float v = mixf(0.04f, 0.3f, t);
             img.at(f.x + x, f.y + y) = {v, v, v, a};
         }
 }

@@ -207,7 +207,7 @@ Stereo makeAmbient(const std::string& name) {
         // Crystalline tinkles on the key's high notes, placed around the loop.
         for (int k = 0; k < 14; ++k) {
             uint32_t h = uint32_t(k * 2654435761U);
-            size_t at = size_t((h >> 8) % (n - kRate));
+            size_t at = size_t(kRate / 2) + size_t((h >> 8) % (n - 2 * kRate));
             float hz = midiHz(pentatonicNote(int(h % 7), 86));
             for (size_t j = 0; j < size_t(kRate); ++j) {
                 float t = float(j) / kRate;
@@ -219,6 +219,7 @@ Stereo makeAmbient(const std::string& name) {
         }
     }
     reverb(s, 0.4f, 0.7f, 0.3f, true);
+    rotateToQuietest(s);
     normalize(s, 0.5f);
     return s;
 }

@@ -28,11 +28,13 @@ struct PadStyle {
     float breath;                  // level of filtered noise
 };
 
+// Every timbre carries harmonics well into the 1 to 4 kHz range, where small speakers
+// play, and a breath of filtered noise above 2 kHz for air; the pads stay slow and soft.
 const PadStyle kStyles[] = {
-    {{1, 0.5f, 0.33f, 0.25f, 0.2f, 0.16f, 0.14f, 0.12f}, 7, 1.f, 0.15f, 0.05f},  // warm strings
-    {{1, 0.1f, 0.3f, 0.05f, 0.12f}, 4, 1.4f, 0.35f, 0.02f},                    // glass
-    {{1, 0.6f, 0.2f, 0.3f, 0.1f, 0.15f}, 10, 0.8f, 0.1f, 0.12f},               // choir-like
-    {{1, 0.25f, 0.08f}, 3, 1.f, 0.5f, 0.04f},                                   // soft sine organ
+    {{1, 0.75f, 0.6f, 0.5f, 0.42f, 0.36f, 0.3f, 0.26f, 0.22f, 0.19f, 0.16f, 0.14f, 0.12f, 0.1f}, 7, 1.f, 0.3f, 0.05f},  // strings
+    {{1, 0.3f, 0.7f, 0.15f, 0.5f, 0.1f, 0.35f, 0.05f, 0.25f, 0.04f, 0.18f}, 4, 1.3f, 0.5f, 0.035f},                    // glass
+    {{1, 0.85f, 0.7f, 0.8f, 0.6f, 0.35f, 0.25f, 0.3f, 0.2f, 0.12f, 0.1f}, 10, 0.9f, 0.25f, 0.07f},                     // choir
+    {{1, 0.7f, 0.1f, 0.55f, 0.05f, 0.4f, 0.02f, 0.3f, 0, 0.2f}, 3, 1.1f, 0.6f, 0.04f},                                 // organ
 };
 
 }  // namespace
@@ -44,14 +46,16 @@ Stereo makeBase(int n) {
     const auto& chord = kChords[size_t(n - 1) % kChords.size()];
     const PadStyle& st = kStyles[size_t(n - 1) % 4];
     Wavetable wt(st.harmonics);
-    const int octave = (n % 3 == 0) ? 12 : 0;
+    // Pads sit from D3 upwards (every third one three scale steps higher, still in the key):
+    // the root no longer drones below what a phone can play.
+    const int lift = (n % 3 == 0) ? 3 : 0;
     // Voice swells: each note breathes with its own whole number of cycles per loop.
     for (size_t v = 0; v < chord.size(); ++v) {
-        float note = pentatonicNote(chord[v], 38 + octave);
+        float note = pentatonicNote(chord[v] + lift, 50);
         float base = midiHz(note);
         int cycles = 1 + int((v * 3 + size_t(n)) % 4);
         float phase0 = float(v) * 1.7f + float(n);
-        float level = 0.22f / (1 + 0.15f * float(v)) * (note > 80 ? 0.5f : 1.f);
+        float level = 0.22f / (1 + 0.1f * float(v)) * (note > 86 ? 0.5f : 1.f) * (v == 0 ? 0.6f : 1.f);
         float pan = (float(v) / (chord.size() - 1) - 0.5f) * 0.8f;
         for (int voice = 0; voice < 3; ++voice) {
             float cents = (float(voice) - 1) * st.detune;
@@ -66,12 +70,15 @@ Stereo makeBase(int n) {
                 s.r[i] += x * (1 + vp);
             }
         }
-        if (st.shimmer > 0 && note < 76) {
-            float hz = loopFreq(base * 2, len);
-            double inc = double(hz) / kRate, ph = 0;
+        // Shimmer: the octave and the twelfth above, breathing on their own cycle.
+        for (int up = 2; up <= 3 && st.shimmer > 0; ++up) {
+            if (base * float(up) > 4200) continue;
+            float hz = loopFreq(base * float(up), len);
+            double inc = double(hz) / kRate, ph = 0.25 * up;
+            float amp = level * st.shimmer * (up == 2 ? 1.f : 0.6f);
             for (size_t i = 0; i < len; ++i) {
-                float sw = std::pow(0.5f + 0.5f * std::sin(2 * float(M_PI) * (cycles + 1) * float(i) / len + phase0 * 2), 2.f);
-                float x = float(std::sin(2 * M_PI * ph)) * level * st.shimmer * sw;
+                float sw = std::pow(0.5f + 0.5f * std::sin(2 * float(M_PI) * (cycles + up - 1) * float(i) / len + phase0 * float(up)), 2.f);
+                float x = float(std::sin(2 * M_PI * ph)) * amp * sw;
                 ph += inc;
                 s.l[i] += x * (1 + pan);
                 s.r[i] += x * (1 - pan);
@@ -82,7 +89,7 @@ Stereo makeBase(int n) {
     Svf fl, fr;
     for (int pass = 0; pass < 2; ++pass)
         for (size_t i = 0; i < len; ++i) {
-            float cut = (900 + 700 * std::sin(2 * float(M_PI) * 2 * float(i) / len + float(n))) * st.brightness;
+            float cut = (3000 + 1200 * std::sin(2 * float(M_PI) * 2 * float(i) / len + float(n))) * st.brightness;
             float l = fl.process(s.l[i], cut, 0.8f, 0), r = fr.process(s.r[i], cut, 0.8f, 0);
             if (pass == 1) {  // the first pass only settles the filter state
                 s.l[i] = l;
@@ -96,29 +103,33 @@ Stereo makeBase(int n) {
         Svf f;
         std::vector<float> b(len);
         for (int pass = 0; pass < 2; ++pass)
-            for (size_t i = 0; i < len; ++i) b[i] = f.process(raw[i], 500 + 300 * std::sin(2 * float(M_PI) * 3 * float(i) / len), 2.f, 1);
+            for (size_t i = 0; i < len; ++i) b[i] = f.process(raw[i], 2600 + 900 * std::sin(2 * float(M_PI) * 3 * float(i) / len), 1.2f, 1);
         for (size_t i = 0; i < len; ++i) {
             s.l[i] += b[i] * st.breath;
             s.r[i] += b[(i + len / 3) % len] * st.breath;
         }
     }
     reverb(s, 0.55f, 0.78f, 0.35f, true);
+    rotateToQuietest(s);
     normalize(s, 0.45f);
     return s;
 }
 
 Stereo makeHit(int n) {
+    // Seven of each kind; within a kind every hit has its own root and voicing, so no two
+    // of the 21 are alike.
     const int kind = (n - 1) % 3;  // 0 bell, 1 chime run, 2 swell
-    const float seconds = kind == 2 ? 8.f + float(n % 3) : kind == 0 ? 5.f + float(n % 4) : 6.f + float(n % 3);
+    const int v = (n - 1) / 3;     // 0..6
+    const float seconds = kind == 2 ? 8.f + float(v % 3) : kind == 0 ? 5.f + float(v % 4) : 6.f + float(v % 3);
     const size_t len = size_t(seconds * kRate);
     Stereo s(len);
     auto strike = [&](size_t at, float hz, float amp, float decay, float pan) {
-        static const float ratios[] = {1.f, 2.f, 2.76f, 4.07f, 5.43f};
-        static const float amps[] = {1.f, 0.5f, 0.3f, 0.15f, 0.08f};
-        for (int k = 0; k < 5; ++k) {
+        static const float ratios[] = {1.f, 2.f, 2.76f, 3.5f, 4.07f, 5.43f, 6.8f};
+        static const float amps[] = {1.f, 0.6f, 0.45f, 0.25f, 0.3f, 0.18f, 0.1f};
+        for (int k = 0; k < 7; ++k) {
             float f = hz * ratios[k];
-            if (f > 16000) continue;
-            float d = decay / (1 + k * 0.9f);
+            if (f > 12000) continue;
+            float d = decay / (1 + k * 0.7f);
             double ph = 0, inc = double(f) / kRate;
             for (size_t i = at; i < len; ++i) {
                 float t = float(i - at) / kRate;
@@ -133,27 +144,27 @@ Stereo makeHit(int n) {
     };
     uint32_t h = hash32(uint32_t(n) * 131);
     if (kind == 0) {
-        int deg = int(h % 8) + 5;
+        int deg = 5 + v;
         strike(0, midiHz(pentatonicNote(deg, 62)), 0.5f, 2.2f, -0.2f);
-        strike(size_t(0.01f * kRate), midiHz(pentatonicNote(deg + 2, 62)), 0.25f, 1.8f, 0.3f);
+        strike(size_t((0.01f + 0.03f * float(v % 3)) * kRate), midiHz(pentatonicNote(deg + 2 + v % 2, 62)), 0.25f, 1.8f, 0.3f);
     } else if (kind == 1) {
-        int deg = int(h % 5) + 5;
-        int count = 4 + int(h % 3);
+        int deg = 5 + v;
+        int count = 4 + v % 3;
         for (int k = 0; k < count; ++k) {
-            float pan = (float(k) / count - 0.5f) * 1.2f;
+            float pan = (float(k) / count - 0.5f) * 1.2f * (v % 2 ? -1.f : 1.f);
             int step = int(hash32(h + k) % 3);
             deg += (k % 2 ? step : -1);
-            strike(size_t((0.18f + 0.05f * (k % 2)) * k * kRate), midiHz(pentatonicNote(deg, 67)), 0.3f, 1.4f, pan);
+            strike(size_t((0.16f + 0.02f * float(v % 4) + 0.05f * (k % 2)) * k * kRate), midiHz(pentatonicNote(deg, 67)), 0.3f, 1.4f, pan);
         }
     } else {
-        // A swell: a soft chord that rises and fades like a breath.
-        std::vector<int> notes = {int(h % 5), int(h % 5) + 3, int(h % 5) + 5};
-        Wavetable wt({1, 0.3f, 0.12f, 0.05f});
-        for (size_t v = 0; v < notes.size(); ++v) {
-            float hz = midiHz(pentatonicNote(notes[v], 62));
+        // A swell: a soft chord that rises and fades like a breath, a bell-like glint on top.
+        std::vector<int> notes = {v, v + 3 + v % 2, v + 5};
+        Wavetable wt({1, 0.55f, 0.4f, 0.3f, 0.22f, 0.16f, 0.12f, 0.08f});
+        for (size_t k = 0; k < notes.size(); ++k) {
+            float hz = midiHz(pentatonicNote(notes[k], 62));
             for (int voice = 0; voice < 2; ++voice) {
                 double ph = 0.3 * voice, inc = double(hz * (voice ? 1.003f : 0.997f)) / kRate;
-                float pan = (float(v) - 1) * 0.4f + (voice ? 0.2f : -0.2f);
+                float pan = (float(k) - 1) * 0.4f + (voice ? 0.2f : -0.2f);
                 for (size_t i = 0; i < len; ++i) {
                     float u = float(i) / len;
                     float env = std::pow(std::sin(float(M_PI) * std::pow(u, 0.8f)), 2.f);
@@ -164,6 +175,7 @@ Stereo makeHit(int n) {
                 }
             }
         }
+        strike(size_t(seconds * 0.3f * kRate), midiHz(pentatonicNote(v + 10, 62)), 0.08f, 1.5f, 0.4f);
     }
     reverb(s, 0.5f, 0.75f, 0.3f, false);
     fadeEdges(s, 0.002f, 1.0f);

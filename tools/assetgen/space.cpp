@@ -1,6 +1,7 @@
 // Backdrop pictures: nebulae, stars, streaks, dust, overlays and their mask, smoke, the
 // orbit marker. Backdrops repeat left to right (they drift as two copies side by side).
 #include <cmath>
+#include <vector>
 
 #include "tools/assetgen/jobs.h"
 #include "tools/assetgen/noise.h"
@@ -50,65 +51,136 @@ void scatterStars(Image& img, int count, uint32_t seed, float maxBright) {
     }
 }
 
-struct Palette {
-    Color a, b, c;  // main cloud, second cloud, hot cores
-};
+// Soft round glow with the picture's left-right wrap: dx is taken the short way round.
+float wrappedGlow(float x, float y, float cx, float cy, float rx, float ry) {
+    float dx = std::remainder(x - cx, float(kSpaceW)) / rx, dy = (y - cy) / ry;
+    return std::exp(-(dx * dx + dy * dy));
+}
 
+void addLight(Image& img, int x, int y, Color c) {
+    Pixel& p = img.at(x, y);
+    p.r = std::min(1.f, p.r + c.r);
+    p.g = std::min(1.f, p.g + c.g);
+    p.b = std::min(1.f, p.b + c.b);
+}
+
+// A star cluster: many stars packed round a centre, the brightest in the middle.
+void cluster(Image& img, float cx, float cy, float radius, int count, uint32_t seed, bool blue, float bright) {
+    for (int i = 0; i < count; ++i) {
+        uint32_t h = hash32(seed * 2654435761U + uint32_t(i));
+        float a = 2 * kPi * hashUnit(h), r = radius * std::sqrt(-std::log(1e-4f + hashUnit(hash32(h + 1)))) * 0.55f;
+        float m = hashUnit(hash32(h + 2));
+        float b = bright * (0.25f + 0.75f * std::pow(m, 3.f)) * (1 - 0.5f * std::min(1.f, r / radius));
+        Color c = blue ? Color{0.75f, 0.85f, 1.f} : starColor(hash32(h + 3));
+        drawStar(img, cx + r * std::cos(a), cy + r * std::sin(a), 0.6f + 0.9f * std::pow(m, 6.f), c, b, true);
+    }
+}
+
+// The backdrops come in five kinds, two of each with their own colours and shapes:
+// emission nebulae (glowing gas, bright cores, filaments), reflection nebulae (blue light
+// round bright stars), dark nebulae (dust clouds against a rich star field), open clusters
+// in faint nebulosity, and emission nebulae with dark pillars and a globular cluster.
 Image nebula(int n) {
-    static const Palette pals[10] = {
-        {{0.55f, 0.12f, 0.5f}, {0.1f, 0.25f, 0.7f}, {1.f, 0.75f, 0.85f}},
-        {{0.05f, 0.4f, 0.5f}, {0.6f, 0.4f, 0.1f}, {0.85f, 1.f, 0.9f}},
-        {{0.6f, 0.1f, 0.12f}, {0.3f, 0.1f, 0.55f}, {1.f, 0.8f, 0.6f}},
-        {{0.1f, 0.2f, 0.6f}, {0.05f, 0.45f, 0.45f}, {0.8f, 0.9f, 1.f}},
-        {{0.45f, 0.2f, 0.65f}, {0.7f, 0.25f, 0.35f}, {1.f, 0.85f, 1.f}},
-        {{0.1f, 0.45f, 0.25f}, {0.1f, 0.2f, 0.55f}, {0.8f, 1.f, 0.85f}},
-        {{0.65f, 0.35f, 0.1f}, {0.5f, 0.1f, 0.3f}, {1.f, 0.9f, 0.7f}},
-        {{0.2f, 0.1f, 0.45f}, {0.05f, 0.35f, 0.6f}, {0.75f, 0.85f, 1.f}},
-        {{0.5f, 0.08f, 0.3f}, {0.55f, 0.35f, 0.08f}, {1.f, 0.8f, 0.7f}},
-        {{0.08f, 0.3f, 0.55f}, {0.35f, 0.1f, 0.5f}, {0.9f, 0.85f, 1.f}},
-    };
-    const Palette& pal = pals[n % 10];
+    const int kind = n % 5, variant = n / 5;
     uint32_t s = 3000 + n * 31;
     const int P = 3;
-    Image img(kSpaceW, kSpaceH);
-    float aspect = float(kSpaceH) / kSpaceW;
+    Image img(kSpaceW, kSpaceH, {0, 0, 0, 1});
+    const float aspect = float(kSpaceH) / kSpaceW;
+    const Color emissionA = variant ? Color{0.75f, 0.16f, 0.35f} : Color{0.85f, 0.2f, 0.18f};
+    const Color emissionB = variant ? Color{0.2f, 0.45f, 0.6f} : Color{0.95f, 0.55f, 0.25f};
+    const Color reflection = variant ? Color{0.25f, 0.45f, 0.95f} : Color{0.35f, 0.55f, 0.9f};
+    const float cx = kSpaceW * (0.3f + 0.4f * hashUnit(hash32(s + 20))), cy = kSpaceH * (0.3f + 0.4f * hashUnit(hash32(s + 21)));
+    if (kind == 2 || kind == 3) scatterStars(img, kind == 2 ? 2200 : 900, s + 8, 0.6f);
     for (int y = 0; y < kSpaceH; ++y)
         for (int x = 0; x < kSpaceW; ++x) {
             float u = (x + 0.5f) / kSpaceW * P, v = (y + 0.5f) / kSpaceH * P * aspect;
             float wu = tileFbm(u, v, 0.3f, P, 4, s + 1), wv = tileFbm(u, v, 5.7f, P, 4, s + 2);
             float uu = u + 0.6f * wu, vv = v + 0.6f * wv;
-            // The warp repeats with the picture, so the warped noise still tiles.
             float c1 = tileFbm(uu, vv, 1.1f, P, 7, s + 3);
             float c2 = tileFbm(u + 0.9f * wv, v + 0.9f * wu, 2.3f, P, 7, s + 4);
-            float dust = tileFbm(u * 1.0f + 0.3f * wu, v, 3.9f, P, 6, s + 5);
-            float m1 = std::pow(smoothstep(-0.2f, 0.9f, c1), 1.6f);
-            float m2 = std::pow(smoothstep(-0.1f, 1.0f, c2), 1.8f);
-            float core = std::pow(smoothstep(0.45f, 1.1f, c1 * 0.6f + c2 * 0.6f), 2.f);
-            float lanes = 1 - 0.75f * smoothstep(0.1f, 0.6f, dust) * smoothstep(-0.3f, 0.4f, c1);
-            Color c = pal.a * m1 * 0.9f + pal.b * m2 * 0.9f + pal.c * core * 0.7f;
-            c = c * lanes;
-            float fine = 0.9f + 0.1f * tileFbm(u * 4, v * 4, 7.f, P * 4, 3, s + 6);
-            img.set(x, y, c * (fine * 1.5f), 1);
+            float body = wrappedGlow(float(x), float(y), cx, cy, kSpaceW * 0.55f, kSpaceH * 0.4f);
+            Color c{0, 0, 0};
+            if (kind == 0 || kind == 4) {
+                // Glowing gas: broad clouds, bright filaments where the noise folds, a hot core.
+                float cloud = std::pow(smoothstep(-0.3f, 0.8f, c1 + 0.6f * body - 0.2f), 1.5f);
+                float fil = std::pow(1 - std::fabs(tileFbm(uu * 2, vv * 2, 4.4f, P * 2, 5, s + 5)), 8.f) * cloud;
+                float core = std::pow(wrappedGlow(float(x), float(y), cx, cy, 70, 90), 1.5f);
+                c = emissionA * cloud * 0.8f + emissionB * std::pow(smoothstep(0.f, 1.f, c2), 2.f) * 0.5f * body + Color{1, 0.85f, 0.8f} * (fil * 0.6f + core * 0.7f);
+                float dust = smoothstep(0.05f, 0.45f, tileFbm(u * 2.f + 0.4f * wu, v * 2.f, 3.9f, P * 2, 6, s + 6));
+                c = c * (1 - 0.8f * dust);
+                if (kind == 4) {
+                    // Dark pillars rising from below into the glow.
+                    float px = std::remainder(float(x) - cx, float(kSpaceW));
+                    float pillar = std::exp(-std::pow((px + 40 * std::sin(y * 0.01f)) / (30 + 0.08f * std::max(0.f, y - cy)), 2.f)) *
+                                   smoothstep(cy - 60, cy + 80, float(y) + 60 * c2);
+                    c = c * (1 - 0.9f * pillar) + Color{1, 0.7f, 0.5f} * 0.25f * pillar * std::pow(std::max(0.f, 1 - pillar), 0.3f) * fil;
+                }
+            } else if (kind == 1) {
+                // Blue light scattered by dust round a few bright stars: smooth, no sharp edges.
+                float glow = 0;
+                for (int k = 0; k < 3; ++k) {
+                    float gx = std::fmod(cx + (k - 1) * 150.f + kSpaceW, float(kSpaceW)), gy = cy + (k - 1) * 110.f * (k % 2 ? -1.f : 1.f);
+                    glow += wrappedGlow(float(x), float(y), gx, gy, 110, 140) * (k == 1 ? 1.f : 0.6f);
+                }
+                float wisps = smoothstep(-0.4f, 0.9f, c1);
+                c = reflection * (glow * (0.4f + 0.6f * wisps)) * 0.9f + reflection * 0.12f * wisps * body;
+                float lane = smoothstep(0.1f, 0.5f, tileFbm(u * 2.f, v * 2.f + 0.3f * wu, 6.1f, P * 2, 5, s + 7));
+                c = c * (1 - 0.6f * lane);
+            } else if (kind == 2) {
+                // Dust: a faint reddish glow of the galaxy behind, cut by a black cloud.
+                Color back = Color{0.35f, 0.22f, 0.18f} * (0.25f + 0.25f * smoothstep(-0.5f, 0.8f, c2));
+                float cloud = smoothstep(-0.05f, 0.3f, c1 + 0.5f * body - 0.25f);
+                Pixel& p = img.at(x, y);
+                // The cloud swallows the stars behind it; its rim glows faintly where light catches it.
+                float keep = 1 - 0.95f * cloud;
+                p.r *= keep;
+                p.g *= keep;
+                p.b *= keep;
+                float rim = cloud * (1 - cloud) * 4;
+                c = back * (1 - cloud) + Color{0.5f, 0.35f, 0.3f} * 0.15f * rim;
+            } else {
+                // An open cluster in thin blue haze.
+                float haze = smoothstep(-0.3f, 0.9f, c1) * wrappedGlow(float(x), float(y), cx, cy, 160, 180);
+                c = reflection * 0.45f * haze + Color{0.15f, 0.1f, 0.25f} * 0.2f * smoothstep(0.f, 1.f, c2);
+            }
+            float fine = 0.92f + 0.08f * tileFbm(u * 4, v * 4, 7.f, P * 4, 3, s + 9);
+            addLight(img, x, y, c * fine);
         }
-    scatterStars(img, 260, s + 9, 0.9f);
+    if (kind == 3) cluster(img, cx, cy, 90, 160, s + 10, true, 1.f);
+    if (kind == 4) cluster(img, std::fmod(cx + kSpaceW * 0.45f, float(kSpaceW)), kSpaceH * 0.2f + cy * 0.3f, 30, 500, s + 11, false, 0.12f);
+    if (kind != 2 && kind != 3) scatterStars(img, 260, s + 12, 0.9f);
     return img;
 }
 
+// Stars with a Milky Way: a wavy band of unresolved light with a dark rift down its
+// middle, many more faint stars along it, and two clusters.
 Image starField() {
     Image img(kSpaceW, kSpaceH, {0, 0, 0, 1});
-    scatterStars(img, 2600, 4242, 0.7f);
+    scatterStars(img, 1800, 4242, 0.7f);
     scatterStars(img, 60, 4343, 1.f);
-    // A faint band of unresolved stars.
+    auto bandY = [](float x) { return kSpaceH * 0.45f + 90 * std::sin(2 * kPi * x / kSpaceW) + 30 * std::sin(4 * kPi * x / kSpaceW + 1.f); };
+    for (int i = 0; i < 2600; ++i) {
+        uint32_t h = hash32(4545U * 7919U + uint32_t(i));
+        float x = hashUnit(h) * kSpaceW;
+        float g = (hashUnit(hash32(h + 1)) + hashUnit(hash32(h + 2)) + hashUnit(hash32(h + 3)) - 1.5f) * 2.f;  // about -3..3
+        float y = bandY(x) + g * 70;
+        if (y < 0 || y >= kSpaceH) continue;
+        float m = hashUnit(hash32(h + 4));
+        drawStar(img, x, y, 0.5f + 0.4f * std::pow(m, 8.f), starColor(hash32(h + 5)), 0.05f + 0.35f * std::pow(m, 5.f), true);
+    }
     for (int y = 0; y < kSpaceH; ++y)
         for (int x = 0; x < kSpaceW; ++x) {
             float u = (x + 0.5f) / kSpaceW * 4, v = (y + 0.5f) / kSpaceH * 7;
-            float band = std::exp(-std::pow((y - kSpaceH * 0.45f - 60 * std::sin(u * kPi * 0.5f)) / 200.f, 2.f));
-            float n = smoothstep(0.f, 1.f, tileFbm(u, v, 0.5f, 4, 6, 4444)) * band * 0.12f;
-            Pixel& p = img.at(x, y);
-            p.r = std::min(1.f, p.r + n * 0.9f);
-            p.g = std::min(1.f, p.g + n * 0.9f);
-            p.b = std::min(1.f, p.b + n);
+            float off = (y - bandY(x + 0.5f)) / 150.f;
+            float band = std::exp(-off * off);
+            float clumps = smoothstep(-0.4f, 1.f, tileFbm(u, v, 0.5f, 4, 6, 4444));
+            float rift = smoothstep(0.35f, 0.f, std::fabs(off + 0.15f * tileFbm(u * 2, v, 1.5f, 8, 4, 4445))) *
+                         smoothstep(-0.2f, 0.4f, tileFbm(u * 1.5f, v * 1.5f, 2.5f, 6, 5, 4446));
+            float n = band * clumps * 0.3f * (1 - 0.85f * rift);
+            addLight(img, x, y, Color{0.95f, 0.9f, 0.85f} * n);
         }
+    cluster(img, kSpaceW * 0.2f, kSpaceH * 0.42f, 45, 120, 4601, true, 0.8f);
+    cluster(img, kSpaceW * 0.72f, kSpaceH * 0.8f, 16, 260, 4602, false, 0.1f);
     return img;
 }
 
@@ -140,41 +212,34 @@ Image puff(int size, uint32_t seed, float holes, float bright) {
 }
 
 Image overlay(int n) {
-    // Soft light leaks: broad gradients with a few large bokeh discs, grey so the tint rules.
+    // Soft light leaks: broad glows in a different arrangement in every picture, grey so
+    // the tint rules. Nothing narrow or sharp-edged, so nothing reads as a line or a ring.
     const int W = 270, H = 480;
     Image img(W, H);
     uint32_t s = 6000 + n * 17;
+    struct Glow {
+        float x, y, rx, ry, b;
+    };
+    std::vector<Glow> glows;
+    int count = 3 + n % 3;
+    for (int i = 0; i < count; ++i) {
+        uint32_t h = hash32(s + i * 7);
+        glows.push_back({hashUnit(h) * W, hashUnit(hash32(h + 1)) * H, 40 + 90 * hashUnit(hash32(h + 2)),
+                         50 + 140 * hashUnit(hash32(h + 3)), 0.25f + 0.35f * hashUnit(hash32(h + 4))});
+    }
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             float u = (x + 0.5f) / W, v = (y + 0.5f) / H;
             float g = fbm({u * 1.5f, v * 2.f, float(n)}, 4, s);
-            float beam = 0;
-            float ang = 0.6f + n * 0.9f;
-            float proj = (u - 0.5f) * std::cos(ang) + (v - 0.5f) * std::sin(ang) * 1.8f;
-            beam = std::exp(-proj * proj / 0.02f) * 0.5f;
-            float val = 0.15f + 0.25f * smoothstep(-0.6f, 0.8f, g) + beam * 0.7f;
-            img.set(x, y, {val, val, val}, 1);
-        }
-    for (int i = 0; i < 9; ++i) {
-        uint32_t h = hash32(s + i * 3);
-        float cx = hashUnit(h) * W, cy = hashUnit(hash32(h + 1)) * H, r = 14 + 40 * hashUnit(hash32(h + 2));
-        float b = 0.08f + 0.12f * hashUnit(hash32(h + 3));
-        for (int y = std::max(0, int(cy - r - 2)); y < std::min(H, int(cy + r + 2)); ++y)
-            for (int x = std::max(0, int(cx - r - 2)); x < std::min(W, int(cx + r + 2)); ++x) {
-                float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-                float a = coverage(d - r, 3.f) * (0.7f + 0.3f * smoothstep(r * 0.6f, r, d));
-                Pixel& p = img.at(x, y);
-                p.r = std::min(1.f, p.r + b * a);
-                p.g = std::min(1.f, p.g + b * a);
-                p.b = std::min(1.f, p.b + b * a);
+            float val = 0.1f + 0.2f * smoothstep(-0.6f, 0.8f, g);
+            for (const Glow& gl : glows) {
+                float ex = (x + 0.5f - gl.x) / gl.rx, ey = (y + 0.5f - gl.y) / gl.ry;
+                val += gl.b * std::exp(-(ex * ex + ey * ey)) * (0.8f + 0.2f * g);
             }
-    }
-    // Fade towards the picture's border so no edge shows when it is stretched.
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            float e = smoothstep(0, 40, std::min({x + 0.5f, W - x - 0.5f, y + 0.5f, H - y - 0.5f}));
-            Pixel& p = img.at(x, y);
-            p.r *= e; p.g *= e; p.b *= e;
+            // Fade towards the picture's border so no edge shows when it is stretched.
+            float e = smoothstep(0, 60, std::min({x + 0.5f, W - x - 0.5f, y + 0.5f, H - y - 0.5f}));
+            val = clamp01(val) * e;
+            img.set(x, y, {val, val, val}, 1);
         }
     return img;
 }

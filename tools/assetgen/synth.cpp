@@ -98,6 +98,26 @@ void normalize(Stereo& s, float peak) {
     }
 }
 
+void rotateToQuietest(Stereo& s) {
+    const size_t n = s.size(), w = 2048;
+    if (n < 4 * w) return;
+    // Energy in a window centred on each candidate start, as a running sum around the loop.
+    auto e = [&](size_t i) { return double(s.l[i % n]) * s.l[i % n] + double(s.r[i % n]) * s.r[i % n]; };
+    double sum = 0;
+    for (size_t i = n - w; i < n + w; ++i) sum += e(i);
+    double best = sum;
+    size_t at = 0;
+    for (size_t p = 1; p < n; ++p) {
+        sum += e(p + w - 1 + n) - e(p - 1 + n - w);
+        if (sum < best) {
+            best = sum;
+            at = p;
+        }
+    }
+    std::rotate(s.l.begin(), s.l.begin() + long(at), s.l.end());
+    std::rotate(s.r.begin(), s.r.begin() + long(at), s.r.end());
+}
+
 void fadeEdges(Stereo& s, float inSec, float outSec) {
     size_t n = s.size(), a = size_t(inSec * kRate), b = size_t(outSec * kRate);
     for (size_t i = 0; i < std::min(a, n); ++i) {

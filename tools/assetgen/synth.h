@@ -47,6 +47,10 @@ struct Svf {
 // seamless.
 void reverb(Stereo& s, float mix, float decay, float damp, bool wrap);
 
+// Turns a loop (a circular signal) so that it starts at its quietest moment: the codec's
+// small error at a stream's first samples then falls where nothing sounds.
+void rotateToQuietest(Stereo& s);
+
 // Scales to a peak level.
 void normalize(Stereo& s, float peak);
 // Short raised-cosine fades at both ends (one-shots).

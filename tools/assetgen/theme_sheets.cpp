@@ -345,13 +345,16 @@ Image iconSheet() {
                 return r - rr;
             });
         },
-        // 11 heart.
+        // 11 heart: an exact distance (two arcs over a point), so the outline and glow keep their width.
         [](float c) {
             return Sdf([c](float x, float y) {
-                float u = (x - c) / 28, v = -(y - c + 4) / 28;
-                float q = u * u + v * v - 1;
-                float f = q * q * q - u * u * v * v * v;  // the classic heart curve
-                return f * 30;
+                const float S = 48;
+                float px = std::fabs(x - c) / S, py = (c + 25 - y) / S;
+                auto len = [](float a, float b) { return std::sqrt(a * a + b * b); };
+                if (py + px > 1.f) return (len(px - 0.25f, py - 0.75f) - std::sqrt(2.f) / 4) * S;
+                float m = 0.5f * std::max(px + py, 0.f);
+                float d = std::min(len(px, py - 1.f), len(px - m, py - m));
+                return d * (px > py ? 1.f : -1.f) * S;
             });
         },
         // 12 play, 13 pause.
