@@ -104,6 +104,7 @@ void Renderer::render(const Stage& stage, const View& view) {
   if (occlusion_) {
     prepass_ = true;
     seq_ = 0;
+    isolatedSeqs_.clear();
     walk(*stage.root(), s);
     prepass_ = false;
   }
@@ -135,8 +136,11 @@ void Renderer::walk(DisplayObject& o, const State& parent) {
   if (o.mask && o.kind() != Kind::Snapshot && !pushMask(o, s)) return;  // the mask leaves nothing
   if (o.kind() != Kind::Group) curSeq_ = targetDepth_ == 0 ? seq_++ : -1;
   if (prepass_) {  // the same walk, only to find what hides what
-    if (o.kind() == Kind::Group)
+    if (o.kind() == Kind::Group) {
+      const int first = seq_;
       for (const auto& c : static_cast<Group&>(o).children()) walk(*c, s);
+      if (isolates(static_cast<Group&>(o), s)) isolatedSeqs_[o.id()] = seq_ - first;
+    }
     else if (o.kind() == Kind::Image || o.kind() == Kind::Sprite)
       noteOccluder(static_cast<const Image&>(o), s);
     else if (o.kind() == Kind::Snapshot && targetDepth_ == 0)
@@ -145,6 +149,7 @@ void Renderer::walk(DisplayObject& o, const State& parent) {
   }
   switch (o.kind()) {
     case Kind::Group:
+      if (isolates(static_cast<Group&>(o), s) && drawIsolated(static_cast<Group&>(o), s)) break;
       if (static_cast<Group&>(o).globeRadius > 0) {
         s.globe = s.m;
         s.globeR = static_cast<Group&>(o).globeRadius;

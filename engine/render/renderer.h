@@ -108,6 +108,12 @@ private:
   void drawText(const Text& t, const State& s);
   void drawSnapshot(Snapshot& snap, const State& s);
   void drawShape(const Shape& sh, const State& s);  // renderer_shapes.cpp
+  /// Whether a masked group's layers are composed first and masked once (renderer_isolation.cpp).
+  bool isolates(const Group& g, const State& s) const;
+  /// Draws the group's children into an offscreen target the size of the mask's rectangle,
+  /// then that target through the group's mask, once. False when there is no target (the
+  /// caller then draws the children in place).
+  bool drawIsolated(Group& g, const State& s);
   void logOnce(bool& flag, const std::string& line);
 
   Resources& res_;
@@ -155,6 +161,9 @@ private:
   std::vector<int> rowKinds_;  // two rows of tile kinds, reused
   std::vector<std::pair<int, PixelRect>> pieces_;  // tile kind and rectangle, reused
   int curTargetW_ = 0, curTargetH_ = 0;  // the target being drawn into, pixels
+  // Sequence numbers the first walk gave an isolated group's subtree, by group id: the second
+  // walk draws them into the group's target and only its composite takes the last of them.
+  std::unordered_map<unsigned long long, int> isolatedSeqs_;
   std::vector<int> occ_;  // per tile: the latest drawing that hides it wholly, −1 none
 };
 
