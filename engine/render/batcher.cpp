@@ -147,7 +147,22 @@ int Batcher::flush(const ShaderPrograms& programs) {
   int blend = -1;
   PixelRect scissor{-1, -1, -1, -1};
 
-  for (const Command& c : cmds_) {
+  // Offscreen passes go first, right after the screen's clear: nothing in them depends on the
+  // screen, and a software rasteriser that must finish a pass before its texture is sampled
+  // then waits for that pass alone, not for all the screen drew before it.
+  order_.clear();
+  blocks_.clear();
+  int depth = 0;
+  for (size_t i = 0; i < cmds_.size(); ++i) {
+    const Command::Type type = cmds_[i].type;
+    if (type == Command::Type::Push) ++depth;
+    (depth >= 2 ? blocks_ : order_).push_back(static_cast<int>(i));
+    if (type == Command::Type::Pop) --depth;
+  }
+  if (!order_.empty()) order_.insert(order_.begin() + 1, blocks_.begin(), blocks_.end());
+
+  for (const int index : order_) {
+    const Command& c = cmds_[static_cast<size_t>(index)];
     if (c.type == Command::Type::Push || c.type == Command::Type::Pop) {
       if (c.type == Command::Type::Push) targets_.push_back({c.tex, c.w, c.h});
       else if (!targets_.empty()) targets_.pop_back();

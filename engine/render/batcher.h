@@ -77,6 +77,7 @@ private:
 
   std::vector<Vertex> verts_;
   std::vector<Command> cmds_;
+  std::vector<int> order_, blocks_;  // flush(): the order commands run in, reused
   std::vector<MaskState> masks_;
   std::vector<Target> targets_;
   GLuint vbo_ = 0, vao_ = 0;

@@ -57,7 +57,7 @@ bool Renderer::drawIsolated(Group& g, const State& s) {
   // anyway, so that rectangle is drawn in place as before (at full opacity only: the group's
   // opacity belongs to the composite). Only the rest goes through the target.
   PixelRect inner{};
-  if (s.solidN >= 3 && s.alpha >= 1.0f) {
+  if (unmasking_ && s.solidN >= 3 && s.alpha >= 1.0f) {
     // The largest square about the middle of the (possibly turned) opaque part, halving in.
     Point mid{0, 0};
     for (int i = 0; i < s.solidN; ++i) mid = {mid.x + s.solidPoly[i].x / s.solidN, mid.y + s.solidPoly[i].y / s.solidN};
