@@ -65,6 +65,7 @@ void Batcher::release() {
 void Batcher::begin(int w, int h, Color clear) {
   verts_.clear();
   cmds_.clear();
+  replace_ = false;
   masks_.clear();
   masks_.push_back(MaskState{});
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &defaultFbo_);  // SDL's surface need not be 0
@@ -102,12 +103,13 @@ Vertex* Batcher::reserve(GLuint tex, BlendMode blend, int mask, const PixelRect&
   const int first = static_cast<int>(verts_.size());
   Command* last = cmds_.empty() ? nullptr : &cmds_.back();
   if (last && last->type == Command::Type::Draw && last->tex == tex && last->blend == blend && last->mask == mask &&
-      last->clip == clip) {
+      last->clip == clip && last->replace == replace_) {
     last->count += n;
   } else {
     Command c;
     c.tex = tex;
     c.blend = blend;
+    c.replace = replace_;
     c.mask = mask;
     c.clip = clip;
     c.first = first;
@@ -167,6 +169,11 @@ int Batcher::flush(const ShaderPrograms& programs) {
       if (c.type == Command::Type::Push) targets_.push_back({c.tex, c.w, c.h});
       else if (!targets_.empty()) targets_.pop_back();
       if (targets_.empty()) break;
+      if (blend == -2) {  // a clear must reach the alpha too
+        glEnable(GL_BLEND);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        blend = -1;
+      }
       bindTarget(targets_.back());
       ++targetSerial;
       scissor = {-1, -1, -1, -1};
@@ -220,9 +227,19 @@ int Batcher::flush(const ShaderPrograms& programs) {
       glBindTexture(GL_TEXTURE_2D, c.tex);
       boundTex[0] = c.tex;
     }
-    if (blend != static_cast<int>(c.blend)) {
-      applyBlend(c.blend);
-      blend = static_cast<int>(c.blend);
+    const int wantBlend = c.replace ? -2 : static_cast<int>(c.blend);
+    if (blend != wantBlend) {
+      if (c.replace) {  // the target's colour is replaced; its alpha (opaque) stays
+        glDisable(GL_BLEND);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+      } else {
+        if (blend == -2 || blend == -1) {
+          glEnable(GL_BLEND);
+          glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        }
+        applyBlend(c.blend);
+      }
+      blend = wantBlend;
     }
     if (!(scissor == c.clip)) {
       // Pixels y down → GL's bottom-left origin; the projection flips every target alike.
@@ -235,6 +252,8 @@ int Batcher::flush(const ShaderPrograms& programs) {
     ++draws;
   }
   glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_BLEND);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(defaultFbo_));
   return draws;

@@ -99,6 +99,8 @@ void Renderer::render(const Stage& stage, const View& view) {
   tilesY_ = (view.height + kTile - 1) / kTile;
   occ_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY_), -1);
   targetDepth_ = 0;
+  screenTouched_ = false;
+  clearBlack_ = view.clear.r == 0 && view.clear.g == 0 && view.clear.b == 0 && view.clear.a == 1;
   curTargetW_ = view.width;
   curTargetH_ = view.height;
   if (occlusion_) {
@@ -240,6 +242,7 @@ bool Renderer::admit(const Point px[4], const State& s, int layers) {
   }
   ++stats_.objectsDrawn;
   stats_.coveredPixels += static_cast<double>(clippedArea(px, 4, s.clip)) * layers;
+  if (targetDepth_ == 0) screenTouched_ = true;
   return true;
 }
 
@@ -266,7 +269,16 @@ void Renderer::drawImage(const Image& img, const State& s) {
   if (lb.empty()) return;
   Point px[4];
   corners(s.m, lb, px);
+  // Over an opaque black clear, normal, additive and screen blending all give the source
+  // colour: the frame's first picture (the bottom backdrop layer) is written unblended.
+  const bool first = occlusion_ && clearBlack_ && targetDepth_ == 0 && !screenTouched_ &&
+                     s.blend != BlendMode::Multiply;
   if (!admit(px, s)) return;
+  struct ReplaceScope {
+    Batcher& b;
+    ~ReplaceScope() { b.setReplace(false); }
+  } scope{batcher_};
+  batcher_.setReplace(first);
   const float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
   const float u0 = img.u0 / tw, u1 = img.u1 / tw, v0 = img.v0 / th, v1 = img.v1 / th;
   if (img.globeStrip && s.globeR > 0) return drawGlobeStrip(img, s, t->id, u0, v0, u1, v1);

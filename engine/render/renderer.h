@@ -161,6 +161,9 @@ private:
   std::vector<int> rowKinds_;  // two rows of tile kinds, reused
   std::vector<std::pair<int, PixelRect>> pieces_;  // tile kind and rectangle, reused
   int curTargetW_ = 0, curTargetH_ = 0;  // the target being drawn into, pixels
+  // Whether anything was drawn on the screen yet this frame, and whether it was cleared to
+  // opaque black: the first picture then replaces the clear instead of blending with it.
+  bool screenTouched_ = false, clearBlack_ = false;
   // Sequence numbers the first walk gave an isolated group's subtree, by group id: the second
   // walk draws them into the group's target and only its composite takes the last of them.
   std::unordered_map<unsigned long long, int> isolatedSeqs_;
