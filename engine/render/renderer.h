@@ -114,6 +114,24 @@ private:
   /// then that target through the group's mask, once. False when there is no target (the
   /// caller then draws the children in place).
   bool drawIsolated(Group& g, const State& s);
+  /// An isolated group's children, with a run of multiplied pictures drawn as one picture of
+  /// their product (`merged_`).
+  void walkIsolatedChildren(Group& g, const State& s);
+  /// Finds the run of multiplied pictures in the group and renders their product, when it
+  /// changed, into a texture in the group's own space. False when there is no such run.
+  bool prepareMerged(Group& g, const State& s);
+  struct MergedRun {
+    const DisplayObject* first = nullptr;  // the run's first child; nullptr: no run this frame
+    int count = 0;
+    std::vector<float> look;  // what the product was rendered from
+    Bounds local;             // group units the texture holds
+    float texels[3] = {};     // texels a unit, texels used across and down
+    int tw = 0, th = 0;
+    GLuint tex = 0;
+    unsigned used = 0;        // frame it was last drawn in (a target unused a while is dropped)
+  };
+  std::unordered_map<unsigned long long, MergedRun> merged_;  // by group id
+  MergedRun* activeMerge_ = nullptr;
   void logOnce(bool& flag, const std::string& line);
 
   Resources& res_;

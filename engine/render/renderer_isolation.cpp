@@ -85,6 +85,7 @@ bool Renderer::drawIsolated(Group& g, const State& s) {
 
   // The first walk numbered the subtree's drawings; the in-place part keeps those numbers,
   // the composite takes the last of them.
+  activeMerge_ = prepareMerged(g, s) ? &merged_[g.id()] : nullptr;
   const auto counted = isolatedSeqs_.find(g.id());
   const int count = counted == isolatedSeqs_.end() ? 0 : counted->second;
   const int start = seq_;
@@ -95,7 +96,7 @@ bool Renderer::drawIsolated(Group& g, const State& s) {
       here.globe = here.m;
       here.globeR = g.globeRadius;
     }
-    for (const auto& c : g.children()) walk(*c, here);
+    walkIsolatedChildren(g, here);
   }
   seq_ = start + count;
   const int compositeSeq = targetDepth_ == 0 && count > 0 ? seq_ - 1 : -1;
@@ -112,7 +113,10 @@ bool Renderer::drawIsolated(Group& g, const State& s) {
     --stats_.objectsDrawn;  // counted once below, with the composite
     any = true;
   }
-  if (!any) return true;
+  if (!any) {
+    activeMerge_ = nullptr;
+    return true;
+  }
   ++stats_.objectsDrawn;
 
   State in = s;
@@ -134,7 +138,7 @@ bool Renderer::drawIsolated(Group& g, const State& s) {
   for (int i = 0; i < nBands; ++i) {
     if (bands[i].empty()) continue;
     in.clip = PixelRect{bands[i].x0 - fx0, bands[i].y0 - fy0, bands[i].x1 - fx0, bands[i].y1 - fy0};
-    for (const auto& c : g.children()) walk(*c, in);
+    walkIsolatedChildren(g, in);
   }
   curTargetW_ = outerW;
   curTargetH_ = outerH;
@@ -142,6 +146,7 @@ bool Renderer::drawIsolated(Group& g, const State& s) {
   batcher_.popTarget();
   seq_ = start + count;
   curSeq_ = compositeSeq;
+  activeMerge_ = nullptr;
 
   // Target pixels → the target's texture, whose rows run bottom-up.
   const float ftw = static_cast<float>(tw), fth = static_cast<float>(th);
@@ -167,6 +172,132 @@ bool Renderer::drawIsolated(Group& g, const State& s) {
     if (!emitByTiles(target->tex, part, poly, n, toUv, c, box)) emitPolygon(target->tex, part, poly, n, toUv, c, box);
   }
   return true;
+}
+
+namespace {
+/// A picture that may join a run of multiplied pictures.
+bool multipliedPicture(const DisplayObject& o) {
+  if (o.kind() != Kind::Image || !o.isVisible || !(o.alpha > 0) || o.blend != BlendMode::Multiply || o.mask) return false;
+  return static_cast<const Image&>(o).loaded() && !static_cast<const Image&>(o).globeStrip;
+}
+}  // namespace
+
+bool Renderer::prepareMerged(Group& g, const State& s) {
+  const auto& kids = g.children();
+  size_t at = 0, n = 0;
+  for (size_t i = 0; i < kids.size() && n < 2; ++i) {
+    size_t j = i;
+    while (j < kids.size() && multipliedPicture(*kids[j])) ++j;
+    if (j - i >= 2) {
+      at = i;
+      n = j - i;
+    }
+    i = j;
+  }
+  if (!occlusion_ || n < 2 || s.blend != BlendMode::Normal) return false;
+  // The product lives in the group's own space, so the group may turn and move; it is
+  // rendered again when the pictures change or the group's scale passes a step of 1/16 octave.
+  const float scale = std::sqrt(std::fabs(s.m.det()));
+  if (!(scale > 0)) return false;
+  const float density = std::exp2(std::ceil(std::log2(scale) * 16) / 16);
+  std::vector<float> look{density, s.tint.r, s.tint.g, s.tint.b, s.tint.a};
+  Bounds b;
+  for (size_t i = at; i < at + n; ++i) {
+    const Image& img = static_cast<const Image&>(*kids[i]);
+    const Affine l = img.localTransform();
+    const Bounds lb = img.localBounds();
+    const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY);
+    if (!t || lb.empty()) return false;
+    for (const Point& p : {l.apply(lb.xMin, lb.yMin), l.apply(lb.xMax, lb.yMin), l.apply(lb.xMax, lb.yMax), l.apply(lb.xMin, lb.yMax)})
+      b.add(p.x, p.y);
+    look.insert(look.end(), {l.a, l.b, l.c, l.d, l.tx, l.ty, img.alpha, img.tint.r, img.tint.g, img.tint.b, img.tint.a,
+                             img.u0, img.v0, img.u1, img.v1, lb.xMin, lb.yMin, lb.xMax, lb.yMax,
+                             static_cast<float>(t->id)});
+  }
+  if (b.empty()) return false;
+  const int w = static_cast<int>(std::ceil((b.xMax - b.xMin) * density));
+  const int h = static_cast<int>(std::ceil((b.yMax - b.yMin) * density));
+  if (w <= 0 || h <= 0 || w > maxTexture_ || h > maxTexture_) return false;
+  const int tw = std::min(stepUp(w), static_cast<int>(maxTexture_)), th = std::min(stepUp(h), static_cast<int>(maxTexture_));
+  const SnapshotTargets::Target* target = targets_.get(g.id() * 2 + 1, tw, th, frame_);
+  if (!target) return false;
+  MergedRun& run = merged_[g.id()];
+  run.first = kids[at].get();
+  run.count = static_cast<int>(n);
+  const bool kept = run.used + 1 == frame_ || run.used == frame_;
+  run.used = frame_;
+  if (kept && run.look == look && run.tex == target->tex && run.tw == tw && run.th == th) return true;
+  // Multiplied onto white, one after another, the pictures leave their product; white
+  // around them leaves the target as it is, so the filter may reach past them.
+  run.look = std::move(look);
+  run.local = b;
+  run.texels[0] = density;
+  run.texels[1] = static_cast<float>(w);
+  run.texels[2] = static_cast<float>(h);
+  run.tw = tw;
+  run.th = th;
+  run.tex = target->tex;
+  ++stats_.snapshotPasses;
+  State cs = s;
+  cs.m = Affine{density, 0, 0, density, -b.xMin * density, -b.yMin * density};
+  cs.alpha = 1;
+  cs.mask = 0;
+  cs.clip = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+  cs.maskPolyN = 0;
+  cs.solidN = 0;
+  batcher_.pushTarget(target->fbo, tw, th, Color{1, 1, 1, 1});
+  ++targetDepth_;
+  const int outerW = curTargetW_, outerH = curTargetH_;
+  curTargetW_ = tw;
+  curTargetH_ = th;
+  for (size_t i = at; i < at + n; ++i) walk(*kids[i], cs);
+  curTargetW_ = outerW;
+  curTargetH_ = outerH;
+  --targetDepth_;
+  batcher_.popTarget();
+  return true;
+}
+
+void Renderer::walkIsolatedChildren(Group& g, const State& s) {
+  const auto& kids = g.children();
+  for (size_t i = 0; i < kids.size(); ++i) {
+    if (!activeMerge_ || kids[i].get() != activeMerge_->first) {
+      walk(*kids[i], s);
+      continue;
+    }
+    // The run as one multiplied picture; it takes the sequence numbers of all its pictures.
+    const MergedRun& run = *activeMerge_;
+    i += static_cast<size_t>(run.count) - 1;
+    if (targetDepth_ == 0) {
+      seq_ += run.count;
+      curSeq_ = seq_ - 1;
+    } else {
+      curSeq_ = -1;
+    }
+    const Bounds& lb = run.local;
+    const Point px[4] = {s.m.apply(lb.xMin, lb.yMin), s.m.apply(lb.xMax, lb.yMin), s.m.apply(lb.xMax, lb.yMax),
+                         s.m.apply(lb.xMin, lb.yMax)};
+    State ms = s;
+    ms.blend = BlendMode::Multiply;
+    if (!admit(px, ms)) continue;
+    // Target pixels → group units → the product's texels (rows bottom-up).
+    const float d = run.texels[0], ftw = static_cast<float>(run.tw), fth = static_cast<float>(run.th);
+    const Affine toUv = Affine{d / ftw, 0, 0, -d / fth, -lb.xMin * d / ftw, 1 + lb.yMin * d / fth} * s.m.inverse();
+    const float box[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
+    const float c[4] = {1, 1, 1, 1};
+    Texture product;
+    product.id = run.tex;
+    product.w = run.tw;
+    product.h = run.th;
+    Point poly[48];
+    int n = trimming_ ? trimPicture(product, ms, px, toUv, poly, 48) : -1;
+    if (n == 0) continue;
+    if (n < 0) {
+      std::copy_n(px, 4, poly);
+      n = 4;
+    }
+    if (!emitByTiles(run.tex, ms, poly, n, toUv, c, box)) emitPolygon(run.tex, ms, poly, n, toUv, c, box);
+  }
 }
 
 }  // namespace engine
