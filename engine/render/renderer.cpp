@@ -113,6 +113,7 @@ void Renderer::render(const Stage& stage, const View& view) {
   seq_ = 0;
   walk(*stage.root(), s);
   std::erase_if(snapshotCovers_, [this](const auto& e) { return frame_ - e.second.frame > 2; });
+  std::erase_if(merged_, [this](const auto& e) { return frame_ - e.second.used > 2; });
   stats_.drawCalls = batcher_.flush(programs_);
   textures_.endFrame(frame_);
   targets_.endFrame(frame_);
