@@ -238,6 +238,7 @@ void OnScreenKeyboard::bindTextField() {
   const std::string text = targetText();
   std::weak_ptr<OnScreenKeyboard> weak = std::static_pointer_cast<OnScreenKeyboard>(shared_from_this());
   typing = true;
+  shownTyped_ = captionWritten_ = field->caption();
   rt.textInput.start(text, [weak](engine::TextInput::Phase p, const std::string& t) {
     if (auto kb = weak.lock()) kb->onTextField(p, t);
   }, opt);
@@ -253,13 +254,29 @@ void OnScreenKeyboard::unbindTextField() {
 
 void OnScreenKeyboard::showTyped() {
   if (!typing) return;
-  const engine::TextInput& ti = gui_.runtime().textInput;
+  engine::TextInput& ti = gui_.runtime().textInput;
+  auto f = Widget.lock();
+  if (!f || !f->alive()) return;
+  if (ti.preedit().empty() && f->caption() != captionWritten_) {
+    // The application changed the caption itself (gui.Set): typing goes on from there.
+    std::string plain;
+    for (const Utf8Char& c : utf8iter(f->caption()))
+      if (cursor().empty() || c.ch != cursor()) plain += c.ch;
+    if (plain != ti.text()) {
+      ti.setText(plain);
+      ti.setCaret(plain.size());
+    }
+  }
   const std::string& text = ti.text();
   const size_t caret = std::min(ti.caret(), text.size());
   const bool blink = lastState == 1 && !cursor().empty();
   const std::string shown = text.substr(0, caret) + ti.preedit() + (blink ? cursor() : "") + text.substr(caret);
-  auto f = Widget.lock();
-  if (f && f->alive() && f->caption() != shown) setTargetText(shown);
+  // Compared with what was shown last, not with the caption: a field that filters its
+  // characters may show less, and would be written again every frame.
+  if (shown == shownTyped_) return;
+  shownTyped_ = shown;
+  setTargetText(shown);
+  captionWritten_ = f->caption();
 }
 
 void OnScreenKeyboard::onTextField(engine::TextInput::Phase phase, const std::string& text) {
@@ -279,14 +296,9 @@ void OnScreenKeyboard::onTextField(engine::TextInput::Phase phase, const std::st
     case engine::TextInput::Phase::Ended:
       // Escape (the field still active) closes the keyboard; another field taking the
       // text field (the target's own overlay) only takes it away until it is free again.
-      if (g.runtime().textInput.active()) {
-        typing = false;
-        setTargetText(text);
-        g.Keyboard_Remove(true);
-      } else {
-        typing = false;
-        setTargetText(text);
-      }
+      typing = false;
+      setTargetText(text);
+      if (g.runtime().textInput.active()) g.Keyboard_Remove(true);
       return;
   }
 }

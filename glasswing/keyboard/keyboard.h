@@ -118,6 +118,8 @@ private:
   Glasswing& gui_;
   bool writing_ = false;
   bool quiet_ = false;  ///< an on-screen key edits: it reports the change itself
+  std::string shownTyped_;      ///< what showTyped wrote into the target last
+  std::string captionWritten_;  ///< the target's caption right after that (it may filter)
 };
 
 /// KeyboardDefaults: every keyboard property with its default, the three key pages included.

@@ -139,6 +139,11 @@ TEST_F(KeyboardTyping, CursorAndPreeditShowAtTheCaretButStayOutOfTheText) {
   field->setText("xy");
   hit("Z");
   EXPECT_EQ(field->getText(), "xyz");
+  gui->Set("Target", "caption", "q");  // or through the caption property
+  step();
+  text("r");
+  EXPECT_EQ(field->getText(), "qr");
+  field->setText("xyz");
   // Escape closes the keyboard and keeps the text.
   key(SDLK_ESCAPE);
   step(15);
