@@ -257,10 +257,10 @@ void OnScreenKeyboard::showTyped() {
   engine::TextInput& ti = gui_.runtime().textInput;
   auto f = Widget.lock();
   if (!f || !f->alive()) return;
-  if (ti.preedit().empty() && f->caption() != captionWritten_) {
+  if (const std::string caption = f->caption(); ti.preedit().empty() && caption != captionWritten_) {
     // The application changed the caption itself (gui.Set): typing goes on from there.
     std::string plain;
-    for (const Utf8Char& c : utf8iter(f->caption()))
+    for (const Utf8Char& c : utf8iter(caption))
       if (cursor().empty() || c.ch != cursor()) plain += c.ch;
     if (plain != ti.text()) {
       ti.setText(plain);

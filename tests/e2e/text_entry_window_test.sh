@@ -37,6 +37,13 @@ for attempt in 1 2; do
   kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
 done
 [ -n "$win" ] || { echo "no window appeared"; cat "$work/xvfb.log"; exit 1; }
+# A slow start (a sanitized build) draws its first frames late: wait until the page shows,
+# then for its widgets' fade-in.
+for _ in $(seq 100); do
+  lit=$(import -window "$win" -colorspace gray -format '%[fx:mean]' info: 2>/dev/null || echo 0)
+  python3 -c "import sys; sys.exit(0 if float('$lit') > 0.1 else 1)" && break
+  sleep 0.2
+done
 sleep 1.5
 xdotool windowfocus "$win"
 sleep 0.2
