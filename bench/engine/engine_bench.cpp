@@ -1,5 +1,5 @@
 // Costs of the engine's per-frame machinery without drawing: walking and hit-testing a big
-// tree, and advancing many tweens and timers. Allocation counts show whether the steady
+// tree, advancing many tweens and timers, and measuring and rasterising text. Allocation counts show whether the steady
 // state of the managers allocates.
 #include <benchmark/benchmark.h>
 
@@ -129,5 +129,29 @@ void BM_Timers1k(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - before) / std::max(1LL, frames);
 }
 BENCHMARK(BM_Timers1k);
+
+// Text through the font chain: measuring a line (what layout and the text field's caret do)
+// and rasterising it, in German only (every character in the own font) and with symbols
+// and emoji that come from the fallbacks.
+const char* const kTextLines[] = {"Größe über Maß: Grüße aus dem Weltraum, 42 Planeten",
+                                  "Größe \xF0\x9F\x9A\x80 über \xE2\x9C\x93 Maß \xE2\x98\x80 Grüße \xF0\x9F\x8C\x8D"};
+
+void BM_TextMeasure(benchmark::State& state) {
+  VirtualClock clock;
+  Runtime rt(clock, SystemServices{});
+  const std::string line = kTextLines[state.range(0)];
+  rt.fonts.measure("sans", 24, line);  // faces load once
+  for (auto _ : state) benchmark::DoNotOptimize(rt.fonts.measure("sans", 24, line));
+}
+BENCHMARK(BM_TextMeasure)->Arg(0)->Arg(1);
+
+void BM_TextRender(benchmark::State& state) {
+  VirtualClock clock;
+  Runtime rt(clock, SystemServices{});
+  const std::string line = kTextLines[state.range(0)];
+  rt.fonts.render("sans", 24, line, 0, TextAlign::Left, 0, 0);
+  for (auto _ : state) benchmark::DoNotOptimize(rt.fonts.render("sans", 24, line, 0, TextAlign::Left, 0, 0));
+}
+BENCHMARK(BM_TextRender)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -12,7 +12,18 @@ struct FontLibrary::Face {
   FT_Face face = nullptr;
   std::vector<unsigned char> data;  // FreeType reads from memory for the face's lifetime
   float pixelSize = 0;
+  std::string file;
   ~Face() { if (face) FT_Done_Face(face); }
+};
+
+/// The loaded faces a text is drawn with, its own font first.
+struct FontLibrary::Chain {
+  std::vector<Face*> faces;
+  std::vector<FT_Face> ftFaces() const {
+    std::vector<FT_Face> out;
+    for (Face* f : faces) out.push_back(f->face);
+    return out;
+  }
 };
 
 char32_t decodeUtf8(const std::string& s, size_t& i) {
@@ -51,16 +62,24 @@ void FontLibrary::setFallback(const std::string& file) {
   fallback_ = file;
 }
 
-FontLibrary::Face* FontLibrary::face(const std::string& font, float pixelSize) {
-  if (!ft_) return nullptr;
+void FontLibrary::setGlyphFallbacks(std::vector<std::string> files) {
+  std::lock_guard<std::mutex> lk(mu_);
+  glyphFallbacks_ = std::move(files);
+}
+
+std::string FontLibrary::fileOf(const std::string& font) const {
   auto it = files_.find(font);
   std::string file = it != files_.end() ? it->second : (font.find('.') != std::string::npos ? font : fallback_);
-  if (file.empty()) file = fallback_;
-  const int px = std::max(1, static_cast<int>(std::lround(pixelSize)));
+  return file.empty() ? fallback_ : file;
+}
+
+FontLibrary::Face* FontLibrary::faceForFile(const std::string& file, int px) {
+  if (!ft_) return nullptr;
   const std::string key = file + "@" + std::to_string(px);
   auto f = faces_.find(key);
   if (f != faces_.end()) return f->second.get();
   auto face = std::make_unique<Face>();
+  face->file = file;
   std::ifstream in(res_.path(file), std::ios::binary);
   if (in) face->data.assign(std::istreambuf_iterator<char>(in), {});
   if (face->data.empty() ||
@@ -77,36 +96,90 @@ FontLibrary::Face* FontLibrary::face(const std::string& font, float pixelSize) {
   return raw;
 }
 
-float FontLibrary::advance(Face* f, const std::string& text) {
-  if (!f || !f->face) return 0;
-  float w = 0;
-  FT_UInt prev = 0;
-  const bool kern = FT_HAS_KERNING(f->face);
+FontLibrary::Chain FontLibrary::chain(const std::string& font, float pixelSize) {
+  Chain c;
+  const int px = std::max(1, static_cast<int>(std::lround(pixelSize)));
+  const std::string own = fileOf(font);
+  if (Face* f = faceForFile(own, px); f && f->face) c.faces.push_back(f);
+  for (const std::string& file : glyphFallbacks_) {
+    if (file == own) continue;
+    if (Face* f = faceForFile(file, px); f && f->face) c.faces.push_back(f);
+  }
+  return c;
+}
+
+namespace {
+
+/// Characters that only steer shaping or choose a presentation (zero-width joiners and
+/// spaces, variation selectors, the byte order mark, the soft hyphen): never drawn, no
+/// width, and never a reason to show a missing-glyph box.
+bool invisible(char32_t cp) {
+  return cp == 0x00AD || (cp >= 0x200B && cp <= 0x200F) || (cp >= 0x2060 && cp <= 0x2064) ||
+         (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF || (cp >= 0xE0100 && cp <= 0xE01EF);
+}
+
+struct Placed {
+  FT_Face face;
+  FT_UInt index;
+};
+
+/// The first face of the chain that has cp; the primary face's missing glyph otherwise.
+Placed place(const std::vector<FT_Face>& faces, char32_t cp) {
+  for (FT_Face f : faces)
+    if (const FT_UInt gi = FT_Get_Char_Index(f, cp)) return {f, gi};
+  return {faces.front(), 0};
+}
+
+/// Walks one line through the chain: kerning between neighbours of the same face, each
+/// glyph loaded with `loadFlags` and handed to `onGlyph(slot, pen)` before the pen moves
+/// on. Answers the line's width in pixels. Measuring and drawing both come through here.
+template <class OnGlyph>
+float walkLine(const std::vector<FT_Face>& faces, const std::string& text, FT_Int32 loadFlags, OnGlyph&& onGlyph) {
+  if (faces.empty()) return 0;
+  float pen = 0;
+  Placed prev{nullptr, 0};
   for (size_t i = 0; i < text.size();) {
     const char32_t cp = decodeUtf8(text, i);
-    const FT_UInt gi = FT_Get_Char_Index(f->face, cp);
-    if (kern && prev && gi) {
+    if (invisible(cp)) continue;
+    const Placed g = place(faces, cp);
+    if (prev.face == g.face && prev.index && g.index && FT_HAS_KERNING(g.face)) {
       FT_Vector k;
-      if (FT_Get_Kerning(f->face, prev, gi, FT_KERNING_DEFAULT, &k) == 0) w += static_cast<float>(k.x) / 64.0f;
+      if (FT_Get_Kerning(g.face, prev.index, g.index, FT_KERNING_DEFAULT, &k) == 0) pen += static_cast<float>(k.x) / 64.0f;
     }
-    if (FT_Load_Glyph(f->face, gi, FT_LOAD_DEFAULT) == 0) w += static_cast<float>(f->face->glyph->advance.x) / 64.0f;
-    prev = gi;
+    prev = g;
+    if (FT_Load_Glyph(g.face, g.index, loadFlags) != 0) continue;
+    onGlyph(g.face->glyph, pen);
+    pen += static_cast<float>(g.face->glyph->advance.x) / 64.0f;
   }
-  return w;
+  return pen;
+}
+
+}  // namespace
+
+float FontLibrary::advance(const Chain& c, const std::string& text) {
+  return walkLine(c.ftFaces(), text, FT_LOAD_DEFAULT, [](FT_GlyphSlot, float) {});
+}
+
+std::string FontLibrary::fontFileFor(const std::string& font, char32_t cp) {
+  std::lock_guard<std::mutex> lk(mu_);
+  const Chain c = chain(font, 16);
+  for (Face* f : c.faces)
+    if (FT_Get_Char_Index(f->face, cp)) return f->file;
+  return "";
 }
 
 float FontLibrary::measure(const std::string& font, float size, const std::string& text) {
   std::lock_guard<std::mutex> lk(mu_);
-  Face* f = face(font, size * rasterScale_);
-  return advance(f, text) / rasterScale_;
+  return advance(chain(font, size * rasterScale_), text) / rasterScale_;
 }
 
 FontLibrary::Layout FontLibrary::layout(const std::string& font, float size, const std::string& text, float wrapWidth) {
   std::lock_guard<std::mutex> lk(mu_);
   Layout out;
-  Face* f = face(font, size * rasterScale_);
+  const Chain c = chain(font, size * rasterScale_);
+  const Face* f = c.faces.empty() ? nullptr : c.faces.front();
   const float s = rasterScale_;
-  if (f && f->face) {
+  if (f) {
     out.lineHeight = static_cast<float>(f->face->size->metrics.height) / 64.0f / s;
     out.ascent = static_cast<float>(f->face->size->metrics.ascender) / 64.0f / s;
   } else {
@@ -115,7 +188,7 @@ FontLibrary::Layout FontLibrary::layout(const std::string& font, float size, con
   }
   auto push = [&](const std::string& line) {
     out.lines.push_back(line);
-    const float w = advance(f, line) / s;
+    const float w = advance(c, line) / s;
     out.lineWidths.push_back(w);
     out.width = std::max(out.width, w);
   };
@@ -132,7 +205,7 @@ FontLibrary::Layout FontLibrary::layout(const std::string& font, float size, con
         size_t sp = para.find(' ', p);
         std::string word = para.substr(p, sp == std::string::npos ? std::string::npos : sp - p);
         std::string trial = line.empty() ? word : line + " " + word;
-        if (!line.empty() && advance(f, trial) / s > wrapWidth) {
+        if (!line.empty() && advance(c, trial) / s > wrapWidth) {
           push(line);
           line = word;
         } else {
@@ -162,40 +235,29 @@ std::shared_ptr<TextBitmap> FontLibrary::render(const std::string& font, float s
   bm->pixelW = std::max(1, static_cast<int>(std::ceil(bm->width * s)));
   bm->pixelH = std::max(1, static_cast<int>(std::ceil(bm->height * s)));
   bm->alpha.assign(static_cast<size_t>(bm->pixelW) * bm->pixelH, 0);
-  Face* f = face(font, size * s);
-  if (!f || !f->face) return bm;
+  const Chain c = chain(font, size * s);
+  if (c.faces.empty()) return bm;
+  const std::vector<FT_Face> faces = c.ftFaces();
   for (size_t li = 0; li < lay.lines.size(); ++li) {
-    float pen = 0;
-    if (align == TextAlign::Center) pen = (bm->width - lay.lineWidths[li]) * 0.5f * s;
-    else if (align == TextAlign::Right) pen = (bm->width - lay.lineWidths[li]) * s;
+    float start = 0;
+    if (align == TextAlign::Center) start = (bm->width - lay.lineWidths[li]) * 0.5f * s;
+    else if (align == TextAlign::Right) start = (bm->width - lay.lineWidths[li]) * s;
     const float baseline = (lay.ascent + lay.lineHeight * static_cast<float>(li)) * s;
-    FT_UInt prev = 0;
-    const std::string& line = lay.lines[li];
-    for (size_t i = 0; i < line.size();) {
-      const char32_t cp = decodeUtf8(line, i);
-      const FT_UInt gi = FT_Get_Char_Index(f->face, cp);
-      if (FT_HAS_KERNING(f->face) && prev && gi) {
-        FT_Vector k;
-        if (FT_Get_Kerning(f->face, prev, gi, FT_KERNING_DEFAULT, &k) == 0) pen += static_cast<float>(k.x) / 64.0f;
-      }
-      prev = gi;
-      if (FT_Load_Glyph(f->face, gi, FT_LOAD_RENDER) != 0) continue;
-      const FT_GlyphSlot g = f->face->glyph;
-      const int ox = static_cast<int>(std::lround(pen)) + g->bitmap_left;
+    walkLine(faces, lay.lines[li], FT_LOAD_RENDER, [&](FT_GlyphSlot g, float pen) {
+      const int ox = static_cast<int>(std::lround(start + pen)) + g->bitmap_left;
       const int oy = static_cast<int>(std::lround(baseline)) - g->bitmap_top;
       for (unsigned r = 0; r < g->bitmap.rows; ++r) {
         const int y = oy + static_cast<int>(r);
         if (y < 0 || y >= bm->pixelH) continue;
-        for (unsigned c = 0; c < g->bitmap.width; ++c) {
-          const int x = ox + static_cast<int>(c);
+        for (unsigned col = 0; col < g->bitmap.width; ++col) {
+          const int x = ox + static_cast<int>(col);
           if (x < 0 || x >= bm->pixelW) continue;
           unsigned char& d = bm->alpha[static_cast<size_t>(y) * bm->pixelW + x];
-          const unsigned char v = g->bitmap.buffer[r * static_cast<unsigned>(g->bitmap.pitch) + c];
+          const unsigned char v = g->bitmap.buffer[r * static_cast<unsigned>(g->bitmap.pitch) + col];
           d = std::max(d, v);
         }
       }
-      pen += static_cast<float>(g->advance.x) / 64.0f;
-    }
+    });
   }
   return bm;
 }

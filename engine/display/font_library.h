@@ -1,6 +1,9 @@
 #pragma once
 // Fonts by name, text measurement and rasterisation (FreeType), all on the CPU so that
 // layout and tests need no GPU. Font names map to files in the resource folder.
+// Each character is drawn by the first font of a chain that has it: the text's own font,
+// then the glyph fallbacks in order (a general font, then one for emoji and symbols).
+// Measuring and drawing walk the same chain, so widths always match the pixels.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,8 +33,14 @@ public:
 
   /// Maps a font name ("Font_handgotn") to a file in the resource folder.
   void registerFont(const std::string& name, const std::string& file);
-  /// Font used for names that are not registered (and for glyphs a font lacks).
+  /// Font used for names that are not registered.
   void setFallback(const std::string& file);
+  /// Fonts tried in order for a character the text's own font lacks (files as for
+  /// registerFont; a file that cannot be read is reported once and skipped). A character
+  /// no font has shows the own font's missing-glyph box.
+  void setGlyphFallbacks(std::vector<std::string> files);
+  /// The file that draws `cp` in `font` ("" when no font of the chain has it).
+  std::string fontFileFor(const std::string& font, char32_t cp);
   /// Pixels per content unit used for rasterising (the window's scale), default 1.
   void setRasterScale(float s) {
     const float n = s > 0 ? s : 1;
@@ -57,11 +66,15 @@ public:
 
 private:
   struct Face;
-  Face* face(const std::string& font, float pixelSize);
-  float advance(Face* f, const std::string& text);
+  struct Chain;
+  Face* faceForFile(const std::string& file, int px);
+  std::string fileOf(const std::string& font) const;
+  Chain chain(const std::string& font, float pixelSize);
+  float advance(const Chain& c, const std::string& text);
   Resources& res_;
   std::map<std::string, std::string> files_;
   std::string fallback_;
+  std::vector<std::string> glyphFallbacks_;
   std::map<std::string, std::unique_ptr<Face>> faces_;
   void* ft_ = nullptr;  // FT_Library
   float rasterScale_ = 1;

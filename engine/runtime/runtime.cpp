@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <filesystem>
 
 #include "engine/audio/null_audio_device.h"
 #include "engine/display/shapes.h"
@@ -11,7 +12,22 @@ namespace engine {
 
 namespace {
 constexpr float kStatusBarH = 18;
+
+/// The glyph fallbacks: the copies the build puts into the resource folder, else the
+/// system's own (a run without the resources, as in the engine's tests).
+std::vector<std::string> glyphFallbacks(const Resources& res) {
+  const std::pair<const char*, const char*> fonts[] = {
+      {"fonts/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+      {"fonts/Symbola.ttf", "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"}};
+  std::vector<std::string> out;
+  for (const auto& [bundled, system] : fonts) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(res.path(bundled), ec)) out.emplace_back(bundled);
+    else if (std::filesystem::is_regular_file(system, ec)) out.emplace_back(system);
+  }
+  return out;
 }
+}  // namespace
 
 Runtime::Runtime(Clock& clock, SystemServices services)
     : system(std::move(services)), resources(console, system.resourceDir), clock_(clock) {
@@ -23,6 +39,7 @@ Runtime::Runtime(Clock& clock, SystemServices services)
   statusBar_->isVisible = false;
   stage.root()->insert(statusBar_);
   fonts.setFallback("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");  // until the program names its own
+  fonts.setGlyphFallbacks(glyphFallbacks(resources));
   audioDevice_ = std::make_unique<audio::NullAudioDevice>(mixer);
   tweens.callbackGuard = [this](const std::function<void()>& fn) { errors.guard("tween", fn); };
   setScreenPixels(static_cast<int>(kContentW), static_cast<int>(kContentH));

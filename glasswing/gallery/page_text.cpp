@@ -1,6 +1,6 @@
 // Text entry: three input fields typed into with the physical keyboard through the overlay
 // (plain, a masked PIN of digits, one limited in bytes), and the on-screen keyboard typing
-// into the first one. A line under them tells the last event, so every change shows.
+// into the first one (the physical keyboard types there too while the panel is open). A line under them tells the last event, so every change shows.
 #include "glasswing/gallery/gallery.h"
 
 namespace glasswing::gallery {

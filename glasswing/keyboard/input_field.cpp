@@ -92,6 +92,10 @@ void InputField::_update() {
 }
 
 std::string InputField::getText() const {
+  if (alive()) {
+    const auto& kb = gui().Keyboard;
+    if (kb && kb->typing && kb->Widget.lock().get() == this) return gui().runtime().textInput.text();
+  }
   const std::string caption = this->caption();
   const std::string cursor = alive() ? gui()._KeyboardCursor(this) : "";
   if (cursor.empty()) return caption;
@@ -103,6 +107,17 @@ std::string InputField::getText() const {
 
 void InputField::setText(const std::string& text) {
   if (!alive()) return;
+  // The application sets the text while the on-screen keyboard types into this field
+  // through the platform's text field: the text field takes it, then the caption follows.
+  if (const auto kb = gui().Keyboard; kb && kb->typing && !kb->writing() && kb->Widget.lock().get() == this) {
+    const std::string cursor = kb->cursor();
+    std::string plain;
+    for (const Utf8Char& c : utf8iter(text))
+      if (cursor.empty() || c.ch != cursor) plain += c.ch;
+    gui().runtime().textInput.setText(plain);
+    gui().runtime().textInput.setCaret(plain.size());
+    return kb->showTyped();
+  }
   Props->set("caption", text);
   _update();
 }
@@ -133,6 +148,10 @@ void Glasswing::_DropTextEntry() {
   }
   if (auto kb = Keyboard) {
     Keyboard = nullptr;
+    if (kb->typing) {
+      kb->typing = false;
+      rt_.textInput.stop();
+    }
     if (kb->Timer) rt_.timers.cancel(kb->Timer);
     rt_.remove(kb);
   }

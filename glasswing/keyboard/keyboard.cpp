@@ -101,6 +101,7 @@ void Glasswing::Keyboard_Show(TablePtr props) {
     field->report("onFocus", kb->oText);
   }
   if (Keyboard != kb) return;  // onFocus took it down again
+  kb->bindTextField();
 
   const bool atTop = props->get("align").text() == "top";
   kb->background()->isVisible = true;
@@ -121,6 +122,7 @@ void Glasswing::Keyboard_Show(TablePtr props) {
 void Glasswing::Keyboard_Remove(bool slide) {
   auto kb = Keyboard;
   if (!kb || kb->movingOut) return;
+  kb->unbindTextField();  // physical keys type no more while it slides out
   kb->movingOut = true;
   if (kb->Timer) rt_.timers.cancel(kb->Timer);
   kb->Timer = 0;
@@ -147,6 +149,7 @@ void Glasswing::_TakeDownKeyboard() {
     if (kb->numChildren() >= p) kb->removeChild(p);
   auto field = kb->Widget.lock();
   const std::string text = kb->targetText();
+  kb->unbindTextField();
   Keyboard = nullptr;  // from here on the field's texts carry no cursor
   if (field && field->alive()) {
     std::string result = text;
@@ -200,6 +203,7 @@ std::string OnScreenKeyboard::cursor() const { return Props && Props->get("curso
 std::string OnScreenKeyboard::targetText() const {
   auto f = Widget.lock();
   if (!f || !f->alive()) return "";
+  if (typing) return gui_.runtime().textInput.text();
   const std::string cur = cursor(), caption = f->caption();
   if (cur.empty()) return caption;
   std::string out;
@@ -209,7 +213,94 @@ std::string OnScreenKeyboard::targetText() const {
 }
 
 void OnScreenKeyboard::setTargetText(const std::string& text) {
-  if (auto f = Widget.lock(); f && f->alive()) f->setText(text);
+  auto f = Widget.lock();
+  if (!f || !f->alive()) return;
+  writing_ = true;
+  f->setText(text);
+  writing_ = false;
+}
+
+// --- the platform's text field ----------------------------------------------------------------------
+
+void OnScreenKeyboard::bindTextField() {
+  Glasswing& g = gui_;
+  engine::Runtime& rt = g.runtime();
+  auto field = Widget.lock();
+  if (typing || movingOut || !field || !field->alive() || rt.textInput.active() || g.Input) return;
+  engine::TextInput::Options opt;
+  opt.secure = field->prop("isSecure").isTrue();
+  opt.allowedChars = field->prop("allowedChars").text();
+  opt.keyboardType = field->prop("inputType").absent() ? "default" : field->prop("inputType").toText();
+  const double maxChars = field->numProp("maxChars", 0);
+  opt.maxBytes = maxChars > 0 ? static_cast<size_t>(maxChars) : 0;
+  const engine::Bounds b = field->contentBounds();
+  rt.textInput.area = {b.xMin, b.yMin, b.xMax - b.xMin, b.yMax - b.yMin};
+  const std::string text = targetText();
+  std::weak_ptr<OnScreenKeyboard> weak = std::static_pointer_cast<OnScreenKeyboard>(shared_from_this());
+  typing = true;
+  shownTyped_ = captionWritten_ = field->caption();
+  rt.textInput.start(text, [weak](engine::TextInput::Phase p, const std::string& t) {
+    if (auto kb = weak.lock()) kb->onTextField(p, t);
+  }, opt);
+}
+
+void OnScreenKeyboard::unbindTextField() {
+  if (!typing) return;
+  const std::string text = targetText();
+  typing = false;
+  gui_.runtime().textInput.stop();
+  setTargetText(text);
+}
+
+void OnScreenKeyboard::showTyped() {
+  if (!typing) return;
+  engine::TextInput& ti = gui_.runtime().textInput;
+  auto f = Widget.lock();
+  if (!f || !f->alive()) return;
+  if (const std::string caption = f->caption(); ti.preedit().empty() && caption != captionWritten_) {
+    // The application changed the caption itself (gui.Set): typing goes on from there.
+    std::string plain;
+    for (const Utf8Char& c : utf8iter(caption))
+      if (cursor().empty() || c.ch != cursor()) plain += c.ch;
+    if (plain != ti.text()) {
+      ti.setText(plain);
+      ti.setCaret(plain.size());
+    }
+  }
+  const std::string& text = ti.text();
+  const size_t caret = std::min(ti.caret(), text.size());
+  const bool blink = lastState == 1 && !cursor().empty();
+  const std::string shown = text.substr(0, caret) + ti.preedit() + (blink ? cursor() : "") + text.substr(caret);
+  // Compared with what was shown last, not with the caption: a field that filters its
+  // characters may show less, and would be written again every frame.
+  if (shown == shownTyped_) return;
+  shownTyped_ = shown;
+  setTargetText(shown);
+  captionWritten_ = f->caption();
+}
+
+void OnScreenKeyboard::onTextField(engine::TextInput::Phase phase, const std::string& text) {
+  Glasswing& g = gui_;
+  auto self = std::static_pointer_cast<OnScreenKeyboard>(shared_from_this());
+  if (!typing || g.Keyboard != self) return;
+  auto field = Widget.lock();
+  switch (phase) {
+    case engine::TextInput::Phase::Began:
+      return;
+    case engine::TextInput::Phase::Editing:
+      showTyped();
+      if (!quiet_ && field && field->alive()) field->report("onChange", text);
+      return;
+    case engine::TextInput::Phase::Submitted:
+      return typeText("OK");  // Return is the OK key
+    case engine::TextInput::Phase::Ended:
+      // Escape (the field still active) closes the keyboard; another field taking the
+      // text field (the target's own overlay) only takes it away until it is free again.
+      typing = false;
+      setTargetText(text);
+      if (g.runtime().textInput.active()) g.Keyboard_Remove(true);
+      return;
+  }
 }
 
 void OnScreenKeyboard::build() {
@@ -543,14 +634,24 @@ void OnScreenKeyboard::typeText(const std::string& chosen) {
     return;
   }
   if (chosen == "CLEAR") {
-    setTargetText("");
+    if (typing) {
+      g.runtime().textInput.setText("");
+      showTyped();
+    } else {
+      setTargetText("");
+    }
     Props->get("onType")(Value(rec));
     if (field && field->alive()) field->report("onChange", targetText());
     return;
   }
   if (Props->get("case").num() == 1) g.Keyboard_ChangeCase(0);
   const std::string ch = chosen == "SPACE" ? " " : chosen;
-  if (field) {
+  if (field && typing) {
+    // At the caret, through the field's limits, as a physical key would type it.
+    quiet_ = true;
+    g.runtime().textInput.commit(ch);
+    quiet_ = false;
+  } else if (field) {
     std::string text = targetText() + ch;
     // The field's byte limit holds for keys too: a character that does not fit is left out.
     const double maxChars = field->numProp("maxChars", 0);
@@ -587,6 +688,7 @@ void OnScreenKeyboard::tick() {
   }
 
   auto field = Widget.lock();
+  bindTextField();  // once the overlay that had the text field closed
   // While the field's own text entry is open its caret shows; a cursor character in the
   // caption would end up in the text being edited.
   const bool entryOpen = field && g.Input && g.Input->MyObject.lock() == field;
@@ -594,13 +696,21 @@ void OnScreenKeyboard::tick() {
     const int state = static_cast<int>(std::fabs(std::ceil(std::sin(now * 0.01))));
     if (state != lastState) {
       lastState = state;
-      setTargetText(targetText() + (state == 1 ? cursor() : ""));
+      if (!typing) setTargetText(targetText() + (state == 1 ? cursor() : ""));
     }
   }
+  // Caret moves and the input method's pre-edit text change nothing the field reports.
+  if (!entryOpen) showTyped();
 
   if (delPressed && now - lastDel >= 100) {
     if (lastDel != 0) g._PlayThemeSound(t, Props->get("tapSound"));
-    if (field && field->alive()) {
+    if (field && field->alive() && typing) {
+      quiet_ = true;
+      g.runtime().textInput.backspace();
+      quiet_ = false;
+      showTyped();
+      field->report("onChange", targetText());
+    } else if (field && field->alive()) {
       std::string text = targetText();
       if (!text.empty()) {
         size_t p = text.size() - 1;

@@ -4,6 +4,9 @@
 // long-press popups with extra characters. It types into an input field (its target),
 // shows a blinking cursor character there and reports every key. One exists at a time:
 // the toolkit's `Keyboard`, made by Keyboard_Show and taken down by Keyboard_Remove.
+// While no text-entry overlay is open, the target holds the platform's text field, so the
+// physical keyboard types into the same text at the same caret (the cursor character
+// shows at the caret, the input method's pre-edit text before it).
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "engine/display/group.h"
 #include "engine/display/shapes.h"
 #include "engine/display/text.h"
+#include "engine/input/text_input.h"
 #include "engine/timer/timer_manager.h"
 #include "glasswing/core/value.h"
 
@@ -72,6 +76,8 @@ public:
   engine::TimerId Timer = 0;
   bool movingOut = false;
   float h = 0;  ///< panel height
+  /// The target holds the platform's text field (physical keys type into it).
+  bool typing = false;
 
   /// Child 1: background (touch catcher, top shadow, panel, top line); 2–4: pages 1–3
   /// (a page the layout leaves out is an empty group, so positions stay put).
@@ -96,9 +102,24 @@ public:
   std::string targetText() const;
   void setTargetText(const std::string& text);
 
+  /// Gives the platform's text field to the target when it is free and no overlay is open.
+  void bindTextField();
+  /// Takes the text field back; the target keeps its text without cursor or pre-edit.
+  void unbindTextField();
+  /// Shows the text field's text in the target: pre-edit text and, while the blink is on,
+  /// the cursor character at the caret.
+  void showTyped();
+  /// True while the keyboard itself writes the target's caption (not the application).
+  bool writing() const { return writing_; }
+
 private:
   explicit OnScreenKeyboard(Glasswing& gui) : gui_(gui) {}
+  void onTextField(engine::TextInput::Phase phase, const std::string& text);
   Glasswing& gui_;
+  bool writing_ = false;
+  bool quiet_ = false;  ///< an on-screen key edits: it reports the change itself
+  std::string shownTyped_;      ///< what showTyped wrote into the target last
+  std::string captionWritten_;  ///< the target's caption right after that (it may filter)
 };
 
 /// KeyboardDefaults: every keyboard property with its default, the three key pages included.

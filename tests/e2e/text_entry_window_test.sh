@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Typing in a real X window (Xvfb, no window manager): xdotool clicks the gallery's name field,
 # which opens the text-entry overlay, selects all, types German text and an emoji and
-# presses Return; the field must hold exactly those characters and report them.
+# presses Return; then it opens the on-screen keyboard on that field and types on the
+# physical keyboard again. The field must hold exactly those characters and report them.
 # Usage: text_entry_window_test.sh GALLERY_BINARY [SCREENSHOT_DIR]
 set -euo pipefail
 gallery=$1
@@ -13,14 +14,15 @@ xdotool getmouselocation >/dev/null 2>&1 || { echo "display $DISPLAY does not an
 
 # Where the field lies (content units are window pixels in a 480 × 860 window).
 SDL_AUDIODRIVER=dummy "$gallery" --headless --page text --dump-state "$work/layout.json" >/dev/null 2>&1
-read -r fx fy < <(python3 -c '
+read -r fx fy kx ky < <(python3 -c '
 import json, sys
-s = json.load(open(sys.argv[1]))["state"]["widgets"]["GAL_NAME"]["screen"]
-print(int(s["x"] + s["w"] / 2), int(s["y"] + s["h"] / 2))' "$work/layout.json")
+w = json.load(open(sys.argv[1]))["state"]["widgets"]
+a, b = w["GAL_NAME"]["screen"], w["GAL_OSK"]["screen"]
+print(int(a["x"] + a["w"] / 2), int(a["y"] + a["h"] / 2), int(b["x"] + b["w"] / 2), int(b["y"] + b["h"] / 2))' "$work/layout.json")
 
 win=""
 for attempt in 1 2; do
-  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$gallery" --page text --window 480x860 --seconds 18 \
+  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$gallery" --page text --window 480x860 --seconds 30 \
     --dump-state "$work/state.json" >"$work/gallery.log" 2>&1 &
   pid=$!
   for _ in $(seq 100); do
@@ -35,6 +37,13 @@ for attempt in 1 2; do
   kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
 done
 [ -n "$win" ] || { echo "no window appeared"; cat "$work/xvfb.log"; exit 1; }
+# A slow start (a sanitized build) draws its first frames late: wait until the page shows,
+# then for its widgets' fade-in.
+for _ in $(seq 100); do
+  lit=$(import -window "$win" -colorspace gray -format '%[fx:mean]' info: 2>/dev/null || echo 0)
+  python3 -c "import sys; sys.exit(0 if float('$lit') > 0.1 else 1)" && break
+  sleep 0.2
+done
 sleep 1.5
 xdotool windowfocus "$win"
 sleep 0.2
@@ -49,6 +58,14 @@ sleep 0.6
 xdotool key --window "$win" Return
 sleep 0.6
 [ -n "$shots" ] && import -window root "$shots/xvfb_done.png"
+# The on-screen keyboard's target takes physical keys too; Return is its OK key.
+xdotool mousemove --window "$win" "$kx" "$ky" click 1
+sleep 1.0
+xdotool type --delay 400 " Maß"
+sleep 0.6
+[ -n "$shots" ] && import -window root "$shots/xvfb_keyboard.png"
+xdotool key --window "$win" Return
+sleep 0.8
 wait $pid || { echo "the gallery failed"; cat "$work/gallery.log"; exit 1; }
 
 python3 - "$work/state.json" <<'PY'
@@ -56,6 +73,6 @@ import json, sys
 w = json.load(open(sys.argv[1]))["state"]["widgets"]
 name, event = w["GAL_NAME"]["props"]["caption"], w["GAL_TEXT_EVENT"]["props"]["caption"]
 print("field:", repr(name), "event:", repr(event))
-want = "Größe über Maß 🚀"
+want = "Größe über Maß 🚀 Maß"
 sys.exit(0 if name == want and event == "done: " + want else 1)
 PY
