@@ -159,7 +159,9 @@ Image planetCorona() {
         float fine = 0.8f + 0.2f * perlin(Vec3{std::cos(a) * 40.f, std::sin(a) * 40.f, d / r * 2.f}, 92);
         float x0 = std::max(0.f, d / r - 1);
         float glow = std::exp(-x0 / (0.18f + 0.5f * streamers * streamers)) * streamers * fine;
-        float inside = d < r ? 0.6f + 0.4f * std::pow(d / r, 4.f) : 1.f;
+        // The streamers start at the limb: drawn over the face they would converge into rays
+        // across the Sun's surface.
+        float inside = smoothstep(0.95f * r, 1.02f * r, d);
         float v = glow * inside * (1 - smoothstep(440, 510, d));
         img.set(x, y, {v, v * 0.93f, v * 0.85f}, 1);
     });
@@ -168,12 +170,15 @@ Image planetCorona() {
 Image sunGlow() {
     return radial(512, 512, [](Image& img, int x, int y, float dx, float dy) {
         float d = std::hypot(dx, dy), a = std::atan2(dy, dx);
-        // A broad, soft core: a narrow bright peak reads as a hard white spot on the Sun's face.
-        float core = 0.32f * std::exp(-(d * d) / (2 * 22.f * 22.f));
-        float halo = 0.32f / (1 + std::pow(d / 32.f, 2.f));
-        float wide = 0.16f * std::exp(-d / 85.f);
-        float rays = 0.1f * std::pow(std::fabs(std::cos(a * 3.f)), 40.f) * std::exp(-d / 120.f) +
-                     0.06f * std::pow(std::fabs(std::cos(a * 5.f + 0.4f)), 60.f) * std::exp(-d / 80.f);
+        // A broad, soft core: a narrow bright peak reads as a hard white spot on the Sun's face,
+        // where this glow sits centred. The rays only begin outside the core, thin out towards
+        // it and stay faint, so on the Sun they are no more than a shimmer.
+        float core = 0.14f * std::exp(-(d * d) / (2 * 40.f * 40.f));
+        float halo = 0.26f / (1 + std::pow(d / 45.f, 2.f));
+        float wide = 0.14f * std::exp(-d / 85.f);
+        float reach = smoothstep(14.f, 48.f, d);
+        float rays = reach * (0.09f * std::pow(std::fabs(std::cos(a * 3.f)), 60.f) * std::exp(-d / 110.f) +
+                              0.05f * std::pow(std::fabs(std::cos(a * 5.f + 0.4f)), 80.f) * std::exp(-d / 75.f));
         float v = (core + halo + wide + rays) * (1 - smoothstep(170, 252, d));
         img.set(x, y, {clamp01(v), clamp01(v * 0.92f), clamp01(v * 0.8f)}, 1);
     });
