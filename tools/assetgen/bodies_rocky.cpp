@@ -55,6 +55,13 @@ Image fromFields(const Field& shade, const std::function<Color(const SpherePoint
 
 }  // namespace
 
+// How far a point lies inside Mercury's northern smooth plains (0..1), a ragged cap north of
+// about 50 degrees.
+float northPlains(const SpherePoint& p) {
+    float lat = p.lat * 180 / kPi + 9.f * fbm(p.dir * 3.f, 4, 225) + 3.f * fbm(p.dir * 12.f, 3, 226);
+    return smoothstep(44.f, 56.f, lat);
+}
+
 Image makeMercury() {
     // Caloris basin, the Tolstoj and Beethoven basins, the dark low-reflectance plains.
     const GeoSpot caloris{30.5f, -170.2f, 18, 18};
@@ -71,8 +78,10 @@ Image makeMercury() {
         float lat = p.lat * 180 / kPi, lon = texelLon(x, kBodyW);
         float e = spotDistance(caloris, lat, lon);
         float inBasin = smoothstep(1.02f, 0.9f, e);
+        // The northern smooth plains: lava flooded, so few craters and flat ground.
+        float plains = std::max(inBasin, northPlains(p));
         float r = 0;
-        float h = craterRelief(p.dir, 210, 0.5f - 0.35f * inBasin, &r);
+        float h = craterRelief(p.dir, 210, 0.5f - 0.35f * plains, &r) * (1 - 0.45f * northPlains(p));
         rays.at(x, y) = r;
         // The basin: a smooth floor with concentric fractures inside a ring of mountains.
         float rim = std::exp(-std::pow((e - 1.f) / 0.06f, 2.f)) * (0.6f + 0.6f * ridged(p.dir * 14.f, 4, 212));
@@ -85,8 +94,13 @@ Image makeMercury() {
         float n = fbm(p.dir * 4.f, 5, 220);
         // Warm grey-brown, a little ochre on the smooth plains, bluish dark material.
         Color base = mix(rgb8(120, 106, 92), rgb8(168, 150, 128), 0.5f + 0.5f * n);
-        float dark = spotCover(darkPlains, p, lat, lon, 221);
-        base = mix(base, rgb8(82, 80, 84), dark * 0.7f);
+        // The low-reflectance material: patchy and streaked, its patches thinning out at the
+        // edges rather than ending in an outline.
+        // Near each tabled patch the noise decides: irregular lobes and islands, no ovals.
+        float near = spotCover(darkPlains, p, lat, lon, 221, 0.9f, 0.f);
+        float dark = smoothstep(0.4f, 0.8f, 0.75f * near + 0.55f * fbm(p.dir * 6.f, 5, 223) + 0.1f);
+        base = mix(base, rgb8(78, 80, 90), dark * 0.8f);
+        base = mix(base, rgb8(178, 160, 134) * (0.94f + 0.12f * fbm(p.dir * 20.f, 3, 224)), northPlains(p) * 0.45f);
         float basin = smoothstep(1.05f, 0.85f, spotDistance(caloris, lat, lon) + 0.05f * fbm(p.dir * 12.f, 3, 222));
         base = mix(base, rgb8(190, 158, 116), basin * 0.75f);
         base = base * shade.at(x, y);
