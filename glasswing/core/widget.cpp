@@ -1,5 +1,8 @@
 #include "glasswing/core/widget.h"
 
+#include <cmath>
+#include <vector>
+
 #include "engine/display/text.h"
 
 #include "glasswing/core/glasswing.h"
@@ -33,6 +36,42 @@ float Widget::restAlpha() const {
     return static_cast<float>(a * (t ? t->num("WidgetDisabledAlpha", 1) : 1));
   }
   return static_cast<float>(a);
+}
+
+void Widget::releaseToggle(const TablePtr& event) {
+  const bool toggle = prop("toggleButton").isTrue();
+  if (event && event->get("inside").isTrue() && toggle) Props->set("toggleState", !prop("toggleState").isTrue());
+  if (!toggle || !prop("toggleState").isTrue() || prop("toggleGroup").absent()) return;
+  const Value group = prop("toggleGroup");
+  std::vector<std::shared_ptr<Widget>> others;  // collected first: redrawing may touch the registry
+  for (const auto& [n, w] : gui().Widgets)
+    if (w.get() != this && w->typ == typ && w->Props && w->prop("toggleButton").isTrue() &&
+        w->prop("toggleState").isTrue() && w->prop("toggleGroup") == group)
+      others.push_back(w);
+  for (const auto& w : others) {
+    w->Props->set("toggleState", false);
+    w->_drawReleased(nullptr);
+  }
+}
+
+bool Widget::fitAutoWidth(engine::Text& caption, const std::string& text, double padding) {
+  if (!(prop("width").isText() && prop("width").text() == "auto")) return true;
+  caption.setScale(1, 1);
+  caption.setText(text);
+  const double measured = gui()._Measure(caption);
+  Props->set("width", (std::round(measured / 2) + padding) * numProp("scale", 1));
+  gui()._CheckProps(*this);
+  if (!alive()) return false;
+  Props->set("width", "auto");
+  caption.setScale(0.5f, 0.5f);
+  return true;
+}
+
+engine::Color Widget::buttonTextColor(const Theme& t) const {
+  engine::Color c = toColor(prop("textColor"), t.get("ButtonTextColor").isTable() ? t.colorOf("ButtonTextColor")
+                                                                                 : t.colorOf("WidgetTextColor"));
+  c.a = 1;
+  return c;
 }
 
 void Widget::applyAlphaAndScale() {

@@ -86,6 +86,16 @@ public:
   float restAlpha() const;
   /// The standard start of every _update: enabled look (unless fading) and scale.
   void applyAlphaAndScale();
+  /// Releasing a toggle button of a kind: an event inside flips `toggleState`; a button that
+  /// is now on turns off every other toggled-on button of the same kind and `toggleGroup`.
+  void releaseToggle(const TablePtr& event);
+  /// `width` "auto" of a captioned kind: the caption's measured width plus `padding`, times
+  /// `scale`, for this completion only ("auto" again afterwards). False when the widget was
+  /// removed on the way.
+  bool fitAutoWidth(engine::Text& caption, const std::string& text, double padding);
+  /// A button caption's colour: `textColor`, else the theme's ButtonTextColor, else its
+  /// WidgetTextColor; always at full opacity.
+  engine::Color buttonTextColor(const Theme& t) const;
   /// Attaches the common touch handler (and keeps the drag handler chained after it).
   void attachTouch(bool common);
 

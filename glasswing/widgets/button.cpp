@@ -57,20 +57,9 @@ void Button::_update() {
   auto cap = captionText();
   const std::string caption = prop("caption").toText();
 
-  if (prop("width").isText() && prop("width").text() == "auto") {
-    cap->setScale(1, 1);
-    cap->setText(caption);
-    const double measured = g._Measure(*cap);
-    Props->set("width", (std::round(measured / 2) + F + 4) * numProp("scale", 1));
-    g._CheckProps(*this);
-    if (!alive()) return;
-    Props->set("width", "auto");
-    cap->setScale(0.5f, 0.5f);
-  }
+  if (!fitAutoWidth(*cap, caption, F + 4)) return;
 
-  engine::Color textColor = toColor(prop("textColor"), t->get("ButtonTextColor").isTable() ? t->colorOf("ButtonTextColor")
-                                                                                          : t->colorOf("WidgetTextColor"));
-  textColor.a = 1;
+  const engine::Color textColor = buttonTextColor(*t);
   applyAlphaAndScale();
   if (!prop("color").absent()) {
     engine::Color c = toColor(prop("color"));
@@ -167,20 +156,7 @@ void Button::_drawDragged(const TablePtr& event) {
 
 void Button::_drawReleased(const TablePtr& event) {
   if (!Props || numChildren() < 6) return;
-  const bool toggle = prop("toggleButton").isTrue();
-  if (event && event->get("inside").isTrue() && toggle) Props->set("toggleState", !prop("toggleState").isTrue());
-  if (toggle && prop("toggleState").isTrue() && !prop("toggleGroup").absent()) {
-    const Value group = prop("toggleGroup");
-    std::vector<std::shared_ptr<Widget>> others;
-    for (const auto& [n, w] : gui().Widgets)
-      if (w.get() != this && w->typ == TYPE_BUTTON && w->Props && w->prop("toggleButton").isTrue() &&
-          w->prop("toggleState").isTrue() && w->prop("toggleGroup") == group)
-        others.push_back(w);
-    for (const auto& w : others) {
-      w->Props->set("toggleState", false);
-      w->_drawReleased(nullptr);
-    }
-  }
+  releaseToggle(event);
   if (prop("toggleState").isTrue())
     showFrames("Frame_ButtonToggled_L", "Frame_ButtonToggled_M", "Frame_ButtonToggled_R");
   else

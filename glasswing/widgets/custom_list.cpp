@@ -53,15 +53,7 @@ void CustomList::fillRow(int k, int i, const Value* item) {
   auto h = holder(k);
   const Table* rec = item && item->isTable() ? item->table().get() : nullptr;
 
-  if (item && i == static_cast<int>(numProp("selectedIndex"))) {
-    rect.isVisible = true;
-    rect.alpha = 1;
-    rect.fill.type = engine::Paint::Type::Solid;
-    rect.fill.color = selected_;
-  } else {
-    rect.isVisible = false;
-    if (rec && !disableBG_) paintBackground(rect, *rec);
-  }
+  paintRowRect(rect, item, i, rec);
   if (rec) {
     const int iconR = static_cast<int>(rec->ref("iconR").num()), iconL = static_cast<int>(rec->ref("iconL").num());
     if (iconR > 0) showIcon(right, iconR, W_ - margin - iconSize_ / 2);

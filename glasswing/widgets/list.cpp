@@ -368,6 +368,18 @@ void List::editIcons(engine::Sprite& right, engine::Sprite& left, bool hasPictur
   if (allowSort_) showIcon(right, moveFrame_, rightX);
 }
 
+void List::paintRowRect(engine::RectShape& rect, const Value* item, int i, const Table* record) {
+  if (item && i == static_cast<int>(numProp("selectedIndex"))) {
+    rect.isVisible = true;
+    rect.alpha = 1;
+    rect.fill.type = engine::Paint::Type::Solid;
+    rect.fill.color = selected_;
+  } else {
+    rect.isVisible = false;
+    if (record && !disableBG_) paintBackground(rect, *record);
+  }
+}
+
 void List::paintBackground(engine::RectShape& rect, const Table& record) {
   const Value& bg = record.ref("bgColor");
   rect.isVisible = true;
@@ -393,15 +405,7 @@ void List::fillRow(int k, int i, const Value* item) {
   const Table* rec = item && item->isTable() ? item->table().get() : nullptr;
 
   // 1. Selection and background colour.
-  if (item && i == static_cast<int>(numProp("selectedIndex"))) {
-    rect.isVisible = true;
-    rect.alpha = 1;
-    rect.fill.type = engine::Paint::Type::Solid;
-    rect.fill.color = selected_;
-  } else {
-    rect.isVisible = false;
-    if (rec && !disableBG_) paintBackground(rect, *rec);
-  }
+  paintRowRect(rect, item, i, rec);
 
   // 2. Icons and picture of a record.
   auto dropPicture = [&] {

@@ -149,6 +149,9 @@ protected:
   virtual void dropContent(Table& /*record*/) {}
   /// Background alpha of a record row that is not selected.
   virtual void paintBackground(engine::RectShape& rect, const Table& record);
+  /// A row's rectangle: the selection colour on the selected item (1-based `i`), else the
+  /// record's own background (unless backgrounds are off).
+  void paintRowRect(engine::RectShape& rect, const Value* item, int i, const Table* record);
   /// Shows the edit-mode icons of a row (record items only).
   void editIcons(engine::Sprite& right, engine::Sprite& left, bool hasPicture) const;
   void showIcon(engine::Sprite& icon, int frame, double centreX) const;

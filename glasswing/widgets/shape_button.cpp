@@ -79,21 +79,10 @@ void ShapeButton::_update() {
   Props->set("pressColor", pc);
 
   // 2. Auto width, as the push button's.
-  if (prop("width").isText() && prop("width").text() == "auto") {
-    cap->setScale(1, 1);
-    cap->setText(caption);
-    const double measured = g._Measure(*cap);
-    Props->set("width", (std::round(measured / 2) + F + 4) * numProp("scale", 1));
-    g._CheckProps(*this);
-    if (!alive()) return;
-    Props->set("width", "auto");
-    cap->setScale(0.5f, 0.5f);
-  }
+  if (!fitAutoWidth(*cap, caption, F + 4)) return;
 
   // 3. Caption colour, enabled look, scale, border.
-  engine::Color textColor = toColor(prop("textColor"), t->get("ButtonTextColor").isTable() ? t->colorOf("ButtonTextColor")
-                                                                                          : t->colorOf("WidgetTextColor"));
-  textColor.a = 1;
+  const engine::Color textColor = buttonTextColor(*t);
   applyAlphaAndScale();
   g._AddBorder(*this);
 
@@ -217,21 +206,8 @@ void ShapeButton::_drawDragged(const TablePtr& event) {
 
 void ShapeButton::_drawReleased(const TablePtr& event) {
   if (!Props || numChildren() < 4) return;
-  const bool toggle = prop("toggleButton").isTrue();
-  if (event && event->get("inside").isTrue() && toggle) Props->set("toggleState", !prop("toggleState").isTrue());
+  releaseToggle(event);
   const bool on = prop("toggleState").isTrue();
-  if (toggle && on && !prop("toggleGroup").absent()) {
-    const Value group = prop("toggleGroup");
-    std::vector<std::shared_ptr<Widget>> others;
-    for (const auto& [n, w] : gui().Widgets)
-      if (w.get() != this && w->typ == TYPE_SHAPEBUTTON && w->Props && w->prop("toggleButton").isTrue() &&
-          w->prop("toggleState").isTrue() && w->prop("toggleGroup") == group)
-        others.push_back(w);
-    for (const auto& w : others) {
-      w->Props->set("toggleState", false);
-      w->_drawReleased(nullptr);
-    }
-  }
   if (auto r = pressRect()) r->isVisible = on;
   placeParts(0);
 }

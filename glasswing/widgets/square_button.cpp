@@ -87,20 +87,7 @@ void SquareButton::_drawDragged(const TablePtr& event) {
 
 void SquareButton::_drawReleased(const TablePtr& event) {
   if (!Props || numChildren() < 3) return;
-  const bool toggle = prop("toggleButton").isTrue();
-  if (event && event->get("inside").isTrue() && toggle) Props->set("toggleState", !prop("toggleState").isTrue());
-  if (toggle && prop("toggleState").isTrue() && !prop("toggleGroup").absent()) {
-    const Value group = prop("toggleGroup");
-    std::vector<std::shared_ptr<Widget>> others;
-    for (const auto& [n, w] : gui().Widgets)
-      if (w.get() != this && w->typ == TYPE_SQUAREBUTTON && w->Props && w->prop("toggleButton").isTrue() &&
-          w->prop("toggleState").isTrue() && w->prop("toggleGroup") == group)
-        others.push_back(w);
-    for (const auto& w : others) {
-      w->Props->set("toggleState", false);
-      w->_drawReleased(nullptr);
-    }
-  }
+  releaseToggle(event);
   showFrame(prop("toggleState").isTrue() ? "Frame_SquareButtonToggled" : "Frame_SquareButton");
   iconSprite()->x = iconX;
   iconSprite()->y = iconY;

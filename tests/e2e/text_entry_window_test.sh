@@ -6,15 +6,10 @@
 set -euo pipefail
 gallery=$1
 shots=${2:-}
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-
-# Xvfb picks a free display itself and tells its number.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$work/display")
+. "$(dirname "$0")/xsession.sh"
+start_x
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool getmouselocation >/dev/null 2>&1 || { echo "display $DISPLAY does not answer"; cat "$work/xvfb.log"; exit 1; }
 
 # Where the field lies (content units are window pixels in a 480 × 860 window).
 SDL_AUDIODRIVER=dummy "$gallery" --headless --page text --dump-state "$work/layout.json" >/dev/null 2>&1
@@ -23,16 +18,23 @@ import json, sys
 s = json.load(open(sys.argv[1]))["state"]["widgets"]["GAL_NAME"]["screen"]
 print(int(s["x"] + s["w"] / 2), int(s["y"] + s["h"] / 2))' "$work/layout.json")
 
-SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$gallery" --page text --window 480x860 --seconds 18 \
-  --dump-state "$work/state.json" >"$work/gallery.log" 2>&1 &
-pid=$!
 win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --classname '^gallery$' 2>/dev/null | head -n 1 || true)
+for attempt in 1 2; do
+  SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 "$gallery" --page text --window 480x860 --seconds 18 \
+    --dump-state "$work/state.json" >"$work/gallery.log" 2>&1 &
+  pid=$!
+  for _ in $(seq 100); do
+    win=$(xdotool search --classname '^gallery$' 2>/dev/null | head -n 1 || true)
+    [ -n "$win" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
   [ -n "$win" ] && break
-  sleep 0.1
+  # A server that has only just come up may refuse the first client on a loaded machine.
+  echo "attempt $attempt: no window appeared on $DISPLAY"; cat "$work/gallery.log"
+  kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
 done
-[ -n "$win" ] || { echo "no window appeared"; cat "$work/gallery.log"; exit 1; }
+[ -n "$win" ] || { echo "no window appeared"; cat "$work/xvfb.log"; exit 1; }
 sleep 1.5
 xdotool windowfocus "$win"
 sleep 0.2
