@@ -195,13 +195,14 @@ Image makeJupiter() {
             float phase = so / 30.f + 0.2f * fbm(p.dir * 3.f, 3, 812);
             float cell = phase - std::floor(phase);
             float u = (cell - 0.5f) * 30.f;                // degrees from the plume's axis
-            float along = clamp01((7.f - sl) / 9.f);       // 0 at the belt edge, 1 towards the equator
-            float axis = u + along * along * 22.f + 2.f * fbm(q * 10.f, 3, 813);
-            float width = 2.2f + 4.f * along;
-            float plume = std::exp(-axis * axis / (width * width)) * smoothstep(-4.f, 0.f, sl) * smoothstep(9.f, 5.f, sl);
+            float along = clamp01((9.f - sl) / 12.f);      // 0 inside the belt's edge, 1 towards the equator
+            float axis = u + along * along * 24.f + 2.f * fbm(q * 10.f, 3, 813);
+            float width = 2.5f + 4.5f * along;
+            float plume = std::exp(-axis * axis / (width * width)) * smoothstep(-5.f, -1.f, sl) * smoothstep(11.f, 8.f, sl);
             plume *= 0.75f + 0.45f * fbm(q * 24.f, 3, 815);
             plume *= 0.6f + 0.4f * hashUnit(hash32(uint32_t(std::floor(phase) + 50)));
-            c = mix(c, rgb8(92, 96, 120), clamp01(plume * 0.95f));
+            // Rooted in the belt's brown, turning blue-grey as they reach into the zone.
+            c = mix(c, mix(rgb8(140, 96, 78), rgb8(88, 94, 122), smoothstep(0.15f, 0.6f, along)), clamp01(plume * 0.95f));
         }
         // The polar regions: grey-blue, mottled with small storms.
         c = mix(c, rgb8(126, 130, 140) * (0.9f + 0.2f * fbm(p.dir * 14.f, 4, 814)), smoothstep(55, 75, std::fabs(latDeg)) * 0.6f);
