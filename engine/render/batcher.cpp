@@ -65,6 +65,7 @@ void Batcher::release() {
 void Batcher::begin(int w, int h, Color clear) {
   verts_.clear();
   cmds_.clear();
+  replace_ = false;
   masks_.clear();
   masks_.push_back(MaskState{});
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &defaultFbo_);  // SDL's surface need not be 0
@@ -102,12 +103,13 @@ Vertex* Batcher::reserve(GLuint tex, BlendMode blend, int mask, const PixelRect&
   const int first = static_cast<int>(verts_.size());
   Command* last = cmds_.empty() ? nullptr : &cmds_.back();
   if (last && last->type == Command::Type::Draw && last->tex == tex && last->blend == blend && last->mask == mask &&
-      last->clip == clip) {
+      last->clip == clip && last->replace == replace_) {
     last->count += n;
   } else {
     Command c;
     c.tex = tex;
     c.blend = blend;
+    c.replace = replace_;
     c.mask = mask;
     c.clip = clip;
     c.first = first;
@@ -147,11 +149,31 @@ int Batcher::flush(const ShaderPrograms& programs) {
   int blend = -1;
   PixelRect scissor{-1, -1, -1, -1};
 
-  for (const Command& c : cmds_) {
+  // Offscreen passes go first, right after the screen's clear: nothing in them depends on the
+  // screen, and a software rasteriser that must finish a pass before its texture is sampled
+  // then waits for that pass alone, not for all the screen drew before it.
+  order_.clear();
+  blocks_.clear();
+  int depth = 0;
+  for (size_t i = 0; i < cmds_.size(); ++i) {
+    const Command::Type type = cmds_[i].type;
+    if (type == Command::Type::Push) ++depth;
+    (depth >= 2 ? blocks_ : order_).push_back(static_cast<int>(i));
+    if (type == Command::Type::Pop) --depth;
+  }
+  if (!order_.empty()) order_.insert(order_.begin() + 1, blocks_.begin(), blocks_.end());
+
+  for (const int index : order_) {
+    const Command& c = cmds_[static_cast<size_t>(index)];
     if (c.type == Command::Type::Push || c.type == Command::Type::Pop) {
       if (c.type == Command::Type::Push) targets_.push_back({c.tex, c.w, c.h});
       else if (!targets_.empty()) targets_.pop_back();
       if (targets_.empty()) break;
+      if (blend == -2) {  // a clear must reach the alpha too
+        glEnable(GL_BLEND);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        blend = -1;
+      }
       bindTarget(targets_.back());
       ++targetSerial;
       scissor = {-1, -1, -1, -1};
@@ -205,9 +227,19 @@ int Batcher::flush(const ShaderPrograms& programs) {
       glBindTexture(GL_TEXTURE_2D, c.tex);
       boundTex[0] = c.tex;
     }
-    if (blend != static_cast<int>(c.blend)) {
-      applyBlend(c.blend);
-      blend = static_cast<int>(c.blend);
+    const int wantBlend = c.replace ? -2 : static_cast<int>(c.blend);
+    if (blend != wantBlend) {
+      if (c.replace) {  // the target's colour is replaced; its alpha (opaque) stays
+        glDisable(GL_BLEND);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+      } else {
+        if (blend == -2 || blend == -1) {
+          glEnable(GL_BLEND);
+          glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        }
+        applyBlend(c.blend);
+      }
+      blend = wantBlend;
     }
     if (!(scissor == c.clip)) {
       // Pixels y down → GL's bottom-left origin; the projection flips every target alike.
@@ -220,6 +252,8 @@ int Batcher::flush(const ShaderPrograms& programs) {
     ++draws;
   }
   glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_BLEND);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(defaultFbo_));
   return draws;

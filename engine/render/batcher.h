@@ -58,6 +58,10 @@ public:
   void popTarget();
   /// Room for n vertices (a multiple of 3) drawn with this state; fill them right away.
   Vertex* reserve(GLuint tex, BlendMode blend, int maskState, const PixelRect& clip, int n);
+  /// Whether the draws reserved from now on replace the target's colour instead of blending
+  /// (its alpha is kept). Right only where the target still holds an opaque black clear and
+  /// the blending would give the source colour there. Default false; begin() resets it.
+  void setReplace(bool on) { replace_ = on; }
   /// Uploads and draws everything recorded since begin(). Returns the number of draw calls.
   int flush(const ShaderPrograms& programs);
 
@@ -66,6 +70,7 @@ private:
     enum class Type { Draw, Push, Pop } type = Type::Draw;
     GLuint tex = 0;  // Draw: texture; Push: framebuffer
     BlendMode blend = BlendMode::Normal;
+    bool replace = false;  // written without blending (see setReplace)
     int mask = 0;
     PixelRect clip;
     int first = 0, count = 0;  // Draw: vertices; Push: target size
@@ -75,8 +80,10 @@ private:
   struct Target { GLuint fbo; int w, h; };
   void bindTarget(const Target& t);
 
+  bool replace_ = false;
   std::vector<Vertex> verts_;
   std::vector<Command> cmds_;
+  std::vector<int> order_, blocks_;  // flush(): the order commands run in, reused
   std::vector<MaskState> masks_;
   std::vector<Target> targets_;
   GLuint vbo_ = 0, vao_ = 0;

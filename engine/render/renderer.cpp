@@ -99,17 +99,21 @@ void Renderer::render(const Stage& stage, const View& view) {
   tilesY_ = (view.height + kTile - 1) / kTile;
   occ_.assign(static_cast<size_t>(tilesX_) * static_cast<size_t>(tilesY_), -1);
   targetDepth_ = 0;
+  screenTouched_ = false;
+  clearBlack_ = view.clear.r == 0 && view.clear.g == 0 && view.clear.b == 0 && view.clear.a == 1;
   curTargetW_ = view.width;
   curTargetH_ = view.height;
   if (occlusion_) {
     prepass_ = true;
     seq_ = 0;
+    isolatedSeqs_.clear();
     walk(*stage.root(), s);
     prepass_ = false;
   }
   seq_ = 0;
   walk(*stage.root(), s);
   std::erase_if(snapshotCovers_, [this](const auto& e) { return frame_ - e.second.frame > 2; });
+  std::erase_if(merged_, [this](const auto& e) { return frame_ - e.second.used > 2; });
   stats_.drawCalls = batcher_.flush(programs_);
   textures_.endFrame(frame_);
   targets_.endFrame(frame_);
@@ -135,8 +139,11 @@ void Renderer::walk(DisplayObject& o, const State& parent) {
   if (o.mask && o.kind() != Kind::Snapshot && !pushMask(o, s)) return;  // the mask leaves nothing
   if (o.kind() != Kind::Group) curSeq_ = targetDepth_ == 0 ? seq_++ : -1;
   if (prepass_) {  // the same walk, only to find what hides what
-    if (o.kind() == Kind::Group)
+    if (o.kind() == Kind::Group) {
+      const int first = seq_;
       for (const auto& c : static_cast<Group&>(o).children()) walk(*c, s);
+      if (isolates(static_cast<Group&>(o), s)) isolatedSeqs_[o.id()] = seq_ - first;
+    }
     else if (o.kind() == Kind::Image || o.kind() == Kind::Sprite)
       noteOccluder(static_cast<const Image&>(o), s);
     else if (o.kind() == Kind::Snapshot && targetDepth_ == 0)
@@ -145,6 +152,7 @@ void Renderer::walk(DisplayObject& o, const State& parent) {
   }
   switch (o.kind()) {
     case Kind::Group:
+      if (isolates(static_cast<Group&>(o), s) && drawIsolated(static_cast<Group&>(o), s)) break;
       if (static_cast<Group&>(o).globeRadius > 0) {
         s.globe = s.m;
         s.globeR = static_cast<Group&>(o).globeRadius;
@@ -235,6 +243,7 @@ bool Renderer::admit(const Point px[4], const State& s, int layers) {
   }
   ++stats_.objectsDrawn;
   stats_.coveredPixels += static_cast<double>(clippedArea(px, 4, s.clip)) * layers;
+  if (targetDepth_ == 0) screenTouched_ = true;
   return true;
 }
 
@@ -261,7 +270,16 @@ void Renderer::drawImage(const Image& img, const State& s) {
   if (lb.empty()) return;
   Point px[4];
   corners(s.m, lb, px);
+  // Over an opaque black clear, normal, additive and screen blending all give the source
+  // colour: the frame's first picture (the bottom backdrop layer) is written unblended.
+  const bool first = occlusion_ && clearBlack_ && targetDepth_ == 0 && !screenTouched_ &&
+                     s.blend != BlendMode::Multiply;
   if (!admit(px, s)) return;
+  struct ReplaceScope {
+    Batcher& b;
+    ~ReplaceScope() { b.setReplace(false); }
+  } scope{batcher_};
+  batcher_.setReplace(first);
   const float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
   const float u0 = img.u0 / tw, u1 = img.u1 / tw, v0 = img.v0 / th, v1 = img.v1 / th;
   if (img.globeStrip && s.globeR > 0) return drawGlobeStrip(img, s, t->id, u0, v0, u1, v1);

@@ -108,6 +108,30 @@ private:
   void drawText(const Text& t, const State& s);
   void drawSnapshot(Snapshot& snap, const State& s);
   void drawShape(const Shape& sh, const State& s);  // renderer_shapes.cpp
+  /// Whether a masked group's layers are composed first and masked once (renderer_isolation.cpp).
+  bool isolates(const Group& g, const State& s) const;
+  /// Draws the group's children into an offscreen target the size of the mask's rectangle,
+  /// then that target through the group's mask, once. False when there is no target (the
+  /// caller then draws the children in place).
+  bool drawIsolated(Group& g, const State& s);
+  /// An isolated group's children, with a run of multiplied pictures drawn as one picture of
+  /// their product (`merged_`).
+  void walkIsolatedChildren(Group& g, const State& s);
+  /// Finds the run of multiplied pictures in the group and renders their product, when it
+  /// changed, into a texture in the group's own space. False when there is no such run.
+  bool prepareMerged(Group& g, const State& s);
+  struct MergedRun {
+    const DisplayObject* first = nullptr;  // the run's first child; nullptr: no run this frame
+    int count = 0;
+    std::vector<float> look;  // what the product was rendered from
+    Bounds local;             // group units the texture holds
+    float texels[3] = {};     // texels a unit, texels used across and down
+    int tw = 0, th = 0;
+    GLuint tex = 0;
+    unsigned used = 0;        // frame it was last drawn in (a target unused a while is dropped)
+  };
+  std::unordered_map<unsigned long long, MergedRun> merged_;  // by group id
+  MergedRun* activeMerge_ = nullptr;
   void logOnce(bool& flag, const std::string& line);
 
   Resources& res_;
@@ -155,6 +179,12 @@ private:
   std::vector<int> rowKinds_;  // two rows of tile kinds, reused
   std::vector<std::pair<int, PixelRect>> pieces_;  // tile kind and rectangle, reused
   int curTargetW_ = 0, curTargetH_ = 0;  // the target being drawn into, pixels
+  // Whether anything was drawn on the screen yet this frame, and whether it was cleared to
+  // opaque black: the first picture then replaces the clear instead of blending with it.
+  bool screenTouched_ = false, clearBlack_ = false;
+  // Sequence numbers the first walk gave an isolated group's subtree, by group id: the second
+  // walk draws them into the group's target and only its composite takes the last of them.
+  std::unordered_map<unsigned long long, int> isolatedSeqs_;
   std::vector<int> occ_;  // per tile: the latest drawing that hides it wholly, −1 none
 };
 

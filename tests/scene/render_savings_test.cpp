@@ -106,6 +106,9 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
     r.setOcclusion(true);
     r.setTrimming(true);
     r.setUnmasking(true);
+    // Once to fill what the savings keep between frames (a multiplied run's product is
+    // rendered again only when it changes), then the frame as it is drawn from then on.
+    r.render(h.rt->stage, v);
     r.render(h.rt->stage, v);
     const auto saved = r.readPixels(0, 0, kW, kH);
     ASSERT_EQ(reference.size(), saved.size());

@@ -1,11 +1,19 @@
 // Alpha masks: clipping by the mask's alpha (or luminance), its scale, offset and wrap,
 // nesting, and masks on groups.
+#include <algorithm>
+#include <cmath>
+
 #include "tests/engine/render/render_fixture.h"
 
 namespace engine::test {
 namespace {
 
 const Rgba kWhite{255, 255, 255, 255};
+
+Rgba rgbaOf(float v) {
+  const int c = static_cast<int>(std::lround(v * 255));
+  return Rgba{c, c, c, 255};
+}
 
 class MaskTest : public RenderTest {
 protected:
@@ -149,6 +157,61 @@ TEST_F(MaskTest, AnUnreadableMaskIsReportedAndLeavesTheObjectUnmasked) {
   int mentions = 0;
   for (const std::string& l : lines_) mentions += l.find("gfx/absent_mask.png") != std::string::npos;
   EXPECT_EQ(mentions, 1);
+}
+
+
+// A soft-edged group of layers that darken a surface: the layers are composed first and the
+// mask applied once, so where the shading makes the whole group black no light seam shows at
+// the soft edge (masked one layer at a time, the surface would go in at partial strength while
+// the shading above it acted only partially).
+class SoftMaskedShadingTest : public MaskTest {
+protected:
+  // 64 × 8: opaque for 16 columns, then fading linearly to transparent over 32 columns.
+  std::shared_ptr<Group> shadedGroup(float opacity) {
+    const std::string ramp = picture("ramp.png", 64, 8, [](int x, int) {
+      const float k = std::clamp((48.0f - static_cast<float>(x)) / 32.0f, 0.0f, 1.0f);
+      return Rgba{255, 255, 255, static_cast<int>(std::lround(k * 255))};
+    });
+    auto g = Group::create();
+    g->x = kCx;
+    g->y = kCy;
+    g->alpha = opacity;
+    Mask m = mask(ramp, 1);
+    m.wrapX = m.wrapY = WrapMode::Clamp;
+    g->mask = m;
+    root().insert(g);
+    auto surface = whiteImage(g.get());
+    surface->x = surface->y = 0;
+    auto shade = Image::create(*res_, picture("black.png", 4, 4, Rgba{0, 0, 0, 255}));
+    shade->setSize(100, 100);
+    shade->blend = BlendMode::Multiply;
+    g->insert(shade);
+    return g;
+  }
+};
+
+TEST_F(SoftMaskedShadingTest, NoLightSeamAlongTheSoftEdge) {
+  shadedGroup(1);
+  draw();
+  int brightest = 0;
+  for (int dx = -32; dx < 32; ++dx) {
+    const Rgba p = at(kCx + dx, kCy);
+    brightest = std::max({brightest, p.r, p.g, p.b});
+  }
+  EXPECT_LE(brightest, 2) << "a light seam where the group should be black from edge to edge";
+}
+
+TEST_F(SoftMaskedShadingTest, TheGroupsOpacityAppliesToTheComposedLayersOnce) {
+  // Over mid grey: the composed group (black) at half opacity halves the grey.
+  auto back = Image::create(*res_, picture("grey.png", 4, 4, rgbaOf(0.5f)));
+  back->setSize(kW, kH);
+  back->x = kW / 2.0f;
+  back->y = kH / 2.0f;
+  root().insert(back);
+  shadedGroup(0.5f);
+  draw();
+  EXPECT_TRUE(near(at(kCx - 28, kCy), rgb(0.25f, 0.25f, 0.25f), 3));  // where the mask is opaque
+  EXPECT_TRUE(near(at(kCx + 40, kCy), rgb(0.5f, 0.5f, 0.5f), 3));    // beyond the mask
 }
 
 }  // namespace

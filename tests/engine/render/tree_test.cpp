@@ -114,7 +114,8 @@ TEST_F(RenderTest, QuadsWithTheSameStateShareADrawCall) {
       auto img = imageAt(c.alternateTexture && i % 2 ? b : a, static_cast<float>(i * 5), 10);
       if (c.alternateBlend && i % 2) img->blend = BlendMode::Add;
     }
-    draw();
+    draw({0.1f, 0.1f, 0.1f, 1});  // over opaque black the first picture would go unblended, on its own
+
     EXPECT_EQ(renderer_->stats().drawCalls, c.calls);
     EXPECT_EQ(renderer_->stats().objectsDrawn, 20);
     EXPECT_NEAR(renderer_->stats().coveredPixels, 20 * 16, 1);
@@ -132,6 +133,34 @@ TEST_F(RenderTest, QuadsWithTheSameStateShareADrawCall) {
   }
   draw();
   EXPECT_EQ(renderer_->stats().drawCalls, 1);
+}
+
+TEST_F(RenderTest, TheFirstPictureOverBlackIsWrittenUnblendedWithTheSameResult) {
+  // Half-transparent red first (normal blending), then green added over half of it, then a
+  // second frame where something else comes first: the pixels must be the blended ones.
+  auto red = imageAt(picture("red.png", 4, 4, Rgba{255, 0, 0, 128}), 10, 10);
+  red->setSize(40, 40);
+  auto green = imageAt(picture("green.png", 4, 4, Rgba{0, 255, 0, 255}), 30, 10);
+  green->setSize(40, 40);
+  green->blend = BlendMode::Add;
+  green->alpha = 0.5f;
+  draw();
+  EXPECT_EQ(renderer_->stats().drawCalls, 2);
+  EXPECT_TRUE(near(at(15, 30), rgb(0.5f, 0, 0)));
+  EXPECT_TRUE(near(at(40, 30), rgb(0.5f, 0.5f, 0)));
+  EXPECT_TRUE(near(at(60, 30), rgb(0, 0.5f, 0)));
+  EXPECT_TRUE(near(at(100, 100), rgb(0, 0, 0)));
+  const auto px = renderer_->readPixels(15, 30, 1, 1);
+  ASSERT_EQ(px.size(), 4u);
+  EXPECT_EQ(px[3], 255);  // the target's alpha is kept
+  // A multiplied picture first is blended as ever (black stays black).
+  auto white = imageAt(picture("white.png", 4, 4, Rgba{255, 255, 255, 255}), 80, 80);
+  white->setSize(20, 20);
+  white->blend = BlendMode::Multiply;
+  root().insertAt(0, white);
+  draw();
+  EXPECT_TRUE(near(at(90, 90), rgb(0, 0, 0)));
+  EXPECT_TRUE(near(at(15, 30), rgb(0.5f, 0, 0)));
 }
 
 TEST_F(RenderTest, TheViewMapsContentUnitsToPixels) {
