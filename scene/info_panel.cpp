@@ -1,6 +1,7 @@
 // The planet info panel of the director: the body's name and facts typed in line by line at
 // the left of the screen, each line with a flash and a typing sound, over a tinted shade,
 // all fading shortly before the next body is due. Everything lives in GrpInfo.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ using engine::TweenSpec;
 namespace {
 constexpr double kBaseDelay = 1000;  // B: the panel starts this long after the body is built, ms
 constexpr double kUnfoldMs = 300, kLineStepMs = 350, kFadeMs = 2000;
+constexpr float kLineXScale = 0.75f;  // the lines are condensed to this width
+constexpr float kShadowAlpha = 1.0f;  // the glyph shadow's opacity, 0..1
+// The shade picture is dense over its left kShadeDense of width and its middle kShadeCore of
+// height, thinning to nothing beyond; multiplied at kShadeAlpha it dims a bright body to about
+// a third behind the lines, so the added text reads over the Sun or Eris as over space.
+constexpr float kShadeDense = 0.6f, kShadeCore = 0.75f, kShadeAlpha = 0.65f;
 
 engine::Color hudTint(const shell::Options& o) {
   const auto c = o.hudColor();
@@ -58,13 +65,22 @@ void Anim::showPlanetInfo(int n) {
   // shade alone shows and fades.
   const bool covered = (a.Menu && a.Menu->GrpOrbits && a.Menu->GrpOrbits->visible) ||
                        (a.GUI && a.GUI->GetHandle(menu::kSettingsWindowName));
+  // The condensed width of each line as shown, so the shade can reach past the longest.
+  std::vector<float> xScales(lines.size());
+  float right = a.left + 0.3f * a.deviceW;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    auto t = engine::Text::create(a.rt.fonts, lines[k], a.Font1, size);
+    const float shown = t->width() * 0.5f * kLineXScale;
+    xScales[k] = shown > room ? 0.5f * room / shown : 0.5f;
+    right = std::max(right, 2 * a.vw + t->width() * xScales[k] * kLineXScale);
+  }
   for (size_t k = 0; !covered && k < lines.size(); ++k) {
     const int i = static_cast<int>(k) + 1;
     auto line = engine::Group::create();
     line->name = "infoLine";
     line->x = 2 * a.vw;
     line->y = 15 * a.vh + (i - 1) * 7 * a.vh;
-    line->xScale = 0.75f;  // condensed
+    line->xScale = kLineXScale;
     line->yScale = 0.01f;
     line->alpha = 0;
     a.GrpInfo->insert(line);
@@ -90,14 +106,13 @@ void Anim::showPlanetInfo(int n) {
       auto t = engine::Text::create(a.rt.fonts, lines[k], a.Font1, size);
       t->anchorX = 0;
       t->anchorY = 0.5f;
-      t->xScale = t->yScale = 0.5f;
-      const float shown = t->width() * 0.5f * line->xScale;
-      if (shown > room) t->xScale *= room / shown;
-      if (copy == 0) {  // shadow
+      t->xScale = xScales[k];
+      t->yScale = 0.5f;
+      if (copy == 0) {  // shadow: blacks out the ground under each glyph, so the added tint shows pure
         t->x = t->y = 1;
         t->blend = engine::BlendMode::Multiply;
         t->color = {0, 0, 0, 1};
-        t->alpha = 0.5f;
+        t->alpha = kShadowAlpha;
       } else {
         t->blend = engine::BlendMode::Add;
         t->tint = hud;
@@ -108,19 +123,22 @@ void Anim::showPlanetInfo(int n) {
 
   auto shade = newSheetImage(a.rt.resources, *a.TexIcons, a.SheetIcons->getFrameIndex("fade").value_or(0));
   shade->name = "infoShade";
-  shade->anchorX = shade->anchorY = 0;
+  shade->anchorX = 0;
+  shade->anchorY = 0.5f;
   shade->x = a.left;
-  shade->y = a.top;
   shade->blend = engine::BlendMode::Multiply;
   shade->tint = hud;
   const float sw = shade->width() > 0 ? shade->width() : 1, shh = shade->height() > 0 ? shade->height() : 1;
+  // The dense part spans the block of lines with a margin of a line on every side.
+  const float blockTop = 15 * a.vh - 7 * a.vh, blockBottom = 15 * a.vh + lines.size() * 7 * a.vh;
+  shade->y = 0.5f * (blockTop + blockBottom);
   shade->xScale = 0.01f;
-  shade->yScale = a.deviceH / shh;
+  shade->yScale = (blockBottom - blockTop) / kShadeCore / shh;
   shade->alpha = 0;
   a.GrpInfo->insertAt(1, shade);
   TweenSpec open;
-  open.to.alpha = 0.5f;
-  open.to.xScale = 0.3f * a.deviceW / sw;
+  open.to.alpha = kShadeAlpha;
+  open.to.xScale = (right + 4 * a.vw - a.left) / kShadeDense / sw;
   open.time = kUnfoldMs;
   open.delay = kBaseDelay;
   open.easing = Easing::OutQuad;

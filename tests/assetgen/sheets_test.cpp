@@ -76,11 +76,17 @@ TEST(Sheets, BodyIconsAreRoundGlobesAndTheFadeIsAGradient) {
         EXPECT_LT(p.alpha(r.x + 1, r.y + 127), 10) << n << " corner";
     }
     const Rect& fade = kIconRects[2];
-    int left = p.alpha(fade.x + 2, fade.y + 64), mid = p.alpha(fade.x + 64, fade.y + 64), right = p.alpha(fade.x + 125, fade.y + 64);
-    EXPECT_GT(left, mid);
-    EXPECT_GT(mid, right);
-    EXPECT_GT(left, 200);
+    // Dense over the left three fifths of the middle band, thinning to nothing at the right,
+    // top and bottom.
+    int left = p.alpha(fade.x + 2, fade.y + 64), dense = p.alpha(fade.x + 70, fade.y + 30),
+        thin = p.alpha(fade.x + 100, fade.y + 64), right = p.alpha(fade.x + 125, fade.y + 64);
+    EXPECT_GT(left, 250);
+    EXPECT_GT(dense, 250);
+    EXPECT_GT(dense, thin);
+    EXPECT_GT(thin, right);
     EXPECT_LT(right, 10);
+    EXPECT_LT(p.alpha(fade.x + 2, fade.y + 1), 10);
+    EXPECT_LT(p.alpha(fade.x + 2, fade.y + 126), 10);
 }
 
 TEST(Sheets, AsteroidFramesFillTheGridAndTurnOnceAround) {

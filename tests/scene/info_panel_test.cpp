@@ -93,8 +93,18 @@ TEST(InfoPanel, NameAndEightFactsUnfoldLineByLine) {
     EXPECT_FLOAT_EQ(l->yScale, 1);
   }
   EXPECT_TRUE(named(*a.GrpInfo, "infoFlash").empty());  // each flash is gone after 300 ms
-  EXPECT_NEAR(a.GrpInfo->child(1)->alpha, 0.5, 1e-5);
-  EXPECT_NEAR(a.GrpInfo->child(1)->xScale * a.GrpInfo->child(1)->width(), 0.3 * a.deviceW, 1e-2);
+  // The shade's dense part (the left three fifths, the middle three quarters) lies under every line.
+  const auto& shade = *a.GrpInfo->child(1);
+  EXPECT_NEAR(shade.alpha, 0.65, 1e-5);
+  const float denseRight = shade.x + 0.6f * shade.xScale * shade.width();
+  const float denseHalf = 0.375f * shade.yScale * shade.height();
+  for (const auto& l : lines) {
+    auto text = std::static_pointer_cast<engine::Text>(static_cast<engine::Group&>(*l).child(2));
+    EXPECT_GE(denseRight, l->x + text->width() * text->xScale * l->xScale);
+    EXPECT_GE(denseRight, 0.3f * a.deviceW);
+    EXPECT_LE(shade.y - denseHalf, l->y - 3.5f * a.vh);
+    EXPECT_GE(shade.y + denseHalf, l->y + 3.5f * a.vh);
+  }
 }
 
 TEST(InfoPanel, FadesFromBPlusPlanetChangeAndStaysUntilCleared) {

@@ -65,8 +65,17 @@ Image makeSun() {
         float lon = 360 * hashUnit(hash32(h + 2));
         float r = 0.025f + 0.06f * hashUnit(hash32(h + 3));
         spots.push_back({dirFromLatLon(lat, lon), r});
-        // Spots come in groups: a smaller follower trails each leader.
-        spots.push_back({dirFromLatLon(lat + 2 * (hashUnit(hash32(h + 4)) - 0.5f), lon + 6 + 4 * hashUnit(hash32(h + 5))), r * 0.6f});
+        // Spots come in groups: a smaller follower trails each leader, with a scatter of
+        // pores between and behind them.
+        float flat = lat + 2 * (hashUnit(hash32(h + 4)) - 0.5f), flon = lon + 6 + 4 * hashUnit(hash32(h + 5));
+        spots.push_back({dirFromLatLon(flat, flon), r * 0.6f});
+        for (int k = 0; k < 4; ++k) {
+            uint32_t hk = hash32(h + 10 + k);
+            float t = hashUnit(hk) * 1.3f;
+            float plat = mixf(lat, flat, t) + 2.5f * (hashUnit(hash32(hk + 1)) - 0.5f);
+            float plon = mixf(lon, flon, t) + 2.f * (hashUnit(hash32(hk + 2)) - 0.5f);
+            spots.push_back({dirFromLatLon(plat, plon), r * (0.18f + 0.15f * hashUnit(hash32(hk + 3)))});
+        }
     }
     return sphereImage(kBodyW, kBodyH, [&](const SpherePoint& p, int, int) {
         Vec3 d = p.dir;
@@ -76,9 +85,9 @@ Image makeSun() {
         float v = 0.58f + 0.22f * gran + 0.22f * super;
         // Bright faculae and dark spots.
         float umbra = 0, pen = 0, fac = 0;
+        const float ragged = 0.15f * fbm(d * 40.f, 3, 15);
         for (const Spot& s : spots) {
-            float a = angleBetween(d, s.dir) / s.r;
-            a += 0.15f * fbm(d * 40.f, 3, 15);
+            float a = angleBetween(d, s.dir) / s.r + ragged;
             umbra = std::max(umbra, smoothstep(0.45f, 0.3f, a));
             pen = std::max(pen, smoothstep(1.f, 0.8f, a));
             fac = std::max(fac, std::exp(-(a - 1.6f) * (a - 1.6f) / 0.5f));
@@ -115,6 +124,28 @@ Image makeVenus() {
     });
 }
 
+// An eddy at a band edge: the sampling point turns round the centre, most near it.
+struct Eddy {
+    float lat, lon, radius, turns;  // degrees, degrees, degrees of latitude, turns at the centre
+};
+
+// Turns (latDeg, lonDeg) round every eddy it lies in; eddies are twice as wide as high.
+void stir(const std::vector<Eddy>& eddies, float& latDeg, float& lonDeg) {
+    for (const Eddy& e : eddies) {
+        float dy = latDeg - e.lat;
+        if (std::fabs(dy) > e.radius) continue;
+        float dx = std::remainder(lonDeg - e.lon, 360.f) * 0.5f;
+        float r = std::hypot(dx, dy) / e.radius;
+        if (r >= 1) continue;
+        float t = (1 - r) * (1 - r);
+        float ang = e.turns * 2 * kPi * t * (3 - 2 * t) * 0.5f;
+        float c = std::cos(ang), sn = std::sin(ang);
+        float nx = dx * c - dy * sn, ny = dx * sn + dy * c;
+        latDeg = e.lat + ny;
+        lonDeg = e.lon + nx * 2;
+    }
+}
+
 Image makeJupiter() {
     const std::vector<Band> bands = {
         {90, rgb8(132, 132, 136)}, {58, rgb8(166, 156, 142)}, {48, rgb8(200, 176, 146)}, {40, rgb8(160, 120, 92)},
@@ -123,44 +154,75 @@ Image makeJupiter() {
         {-27, rgb8(168, 118, 84)}, {-34, rgb8(224, 204, 176)}, {-42, rgb8(178, 140, 104)}, {-52, rgb8(196, 178, 152)},
         {-60, rgb8(136, 134, 134)},
     };
+    // Eddies along every band edge between the 55th parallels, turning with the shear there
+    // (alternating from edge to edge), so the edges curl into waves and hooks.
+    std::vector<Eddy> eddies;
+    for (size_t i = 1; i < bands.size(); ++i) {
+        float lat = bands[i].lat;
+        if (std::fabs(lat) > 55) continue;
+        const int n = 7 + int(hashUnit(hash32(uint32_t(i * 31))) * 8);
+        for (int j = 0; j < n; ++j) {
+            uint32_t h = hash32(uint32_t(i * 97 + j * 13 + 7));
+            float lon = (j + 0.9f * hashUnit(h)) * 360.f / n;
+            float radius = 2.f + 3.5f * hashUnit(hash32(h + 1));
+            float k = hashUnit(hash32(h + 2));
+            float turns = (0.12f + 0.55f * k * k) * (i % 2 ? 1.f : -1.f);
+            eddies.push_back({lat + 1.6f * (hashUnit(hash32(h + 3)) - 0.5f), lon, radius, turns});
+        }
+    }
+    // Each festoon's tip curls up in an eddy of its own.
+    for (int k = 0; k < 12; ++k) eddies.push_back({1.5f, (k + 0.5f) * 30.f - 16.f, 4.f, -0.7f});
     const Vec3 grs = dirFromLatLon(-22.5f, 200);
     const Vec3 ovalBA = dirFromLatLon(-33, 260);
-    return gasGiant(bands, 801, 0.38f, 0.08f, [&](const SpherePoint& p, Vec3 d, Color c) {
+    const uint32_t seed = 801;
+    return sphereImage(kBodyW, kBodyH, [&](const SpherePoint& p, int, int) {
         float latDeg = p.lat * 180 / kPi, lonDeg = p.lon * 180 / kPi;
+        // Band edges wave smoothly: long waves of a few degrees, each latitude its own phase.
+        float sl = latDeg, so = lonDeg;
+        sl += 1.3f * std::sin(p.lon * (5 + std::floor(std::fabs(latDeg) / 9)) + latDeg * 0.21f) +
+              1.1f * fbm(Vec3{p.dir.x * 2.f, p.dir.y * 6.f, p.dir.z * 2.f}, 3, seed);
+        stir(eddies, sl, so);
+        Vec3 q = dirFromLatLon(sl, so);
+        Color c = bandColor(bands, sl + 0.8f * fbm(q * 16.f, 3, seed + 1), 2.f);
+        // Streaks drawn out along the flow, following the stirred coordinates.
+        float fine = zonal(q, 4.f, 30.f, 5, seed + 2) + 0.4f * fbm(q * 24.f, 3, seed + 3);
+        float along = fbm(Vec3{q.x * 3.f, q.y * 12.f, q.z * 3.f}, 4, seed + 4);
+        c = c * (1 + 0.07f * fine + 0.06f * along);
         // Festoons: dark blue-grey plumes trailing from the north belt's southern edge into
-        // the bright equatorial zone, about a dozen round the planet.
+        // the bright equatorial zone, about a dozen round the planet, each curling westward
+        // into a hook.
         {
-            float phase = lonDeg / 30.f + 0.3f * fbm(d * 4.f, 3, 812);
+            float phase = so / 30.f + 0.2f * fbm(p.dir * 3.f, 3, 812);
             float cell = phase - std::floor(phase);
-            float u = (cell - 0.5f) * 30.f;                 // degrees from the plume's axis
-            float along = clamp01((7.f - latDeg) / 7.f);     // 0 at the belt edge, 1 at the equator
-            float axis = u + along * 14.f + 3.f * fbm(d * 12.f, 3, 813);  // each plume bends westward
-            float width = 3.f + 5.f * along;
-            float plume = std::exp(-axis * axis / (width * width)) * smoothstep(-3.f, 2.f, latDeg) * smoothstep(10.f, 6.f, latDeg);
-            plume *= 0.7f + 0.5f * fbm(d * 30.f, 3, 815);
+            float u = (cell - 0.5f) * 30.f;                // degrees from the plume's axis
+            float along = clamp01((9.f - sl) / 12.f);      // 0 inside the belt's edge, 1 towards the equator
+            float axis = u + along * along * 24.f + 2.f * fbm(q * 10.f, 3, 813);
+            float width = 2.5f + 4.5f * along;
+            float plume = std::exp(-axis * axis / (width * width)) * smoothstep(-5.f, -1.f, sl) * smoothstep(11.f, 8.f, sl);
+            plume *= 0.75f + 0.45f * fbm(q * 24.f, 3, 815);
             plume *= 0.6f + 0.4f * hashUnit(hash32(uint32_t(std::floor(phase) + 50)));
-            c = mix(c, rgb8(96, 98, 118), clamp01(plume * 0.9f));
+            // Rooted in the belt's brown, turning blue-grey as they reach into the zone.
+            c = mix(c, mix(rgb8(140, 96, 78), rgb8(88, 94, 122), smoothstep(0.15f, 0.6f, along)), clamp01(plume * 0.95f));
         }
         // The polar regions: grey-blue, mottled with small storms.
-        c = mix(c, rgb8(126, 130, 140) * (0.9f + 0.2f * fbm(d * 14.f, 4, 814)), smoothstep(55, 75, std::fabs(latDeg)) * 0.6f);
+        c = mix(c, rgb8(126, 130, 140) * (0.9f + 0.2f * fbm(p.dir * 14.f, 4, 814)), smoothstep(55, 75, std::fabs(latDeg)) * 0.6f);
         // The great red storm: an oval twisted into its surroundings.
-        Vec3 local = d;
-        float dlat = (p.lat * 180 / kPi) + 22.5f;
-        float dlon = std::remainder(p.lon * 180 / kPi - 200, 360.f);
+        float dlat = latDeg + 22.5f;
+        float dlon = std::remainder(lonDeg - 200, 360.f);
         float e = std::sqrt((dlon / 14.f) * (dlon / 14.f) + (dlat / 7.f) * (dlat / 7.f));
         if (e < 1.8f) {
-            Vec3 s = swirl(local, grs, 0.33f, -0.6f);
+            Vec3 s = swirl(p.dir, grs, 0.33f, -0.6f);
             float curl = fbm(s * 30.f, 4, 810);
             float core = smoothstep(1.f, 0.55f, e + 0.08f * curl);
             float collar = std::exp(-std::pow((e - 1.05f) / 0.18f, 2.f));
             c = mix(c, rgb8(238, 218, 190), collar * 0.7f);
             c = mix(c, mix(rgb8(184, 76, 48), rgb8(214, 118, 78), 0.5f + 0.5f * curl), core);
         }
-        float ob = angleBetween(d, ovalBA);
+        float ob = angleBetween(p.dir, ovalBA);
         c = mix(c, rgb8(236, 226, 214), smoothstep(0.06f, 0.03f, ob) * 0.8f);
         // Small white ovals in the southern belts.
-        Cells oc = cellular(Vec3{d.x * 7, d.y * 14, d.z * 7}, 811);
-        if ((oc.id % 7) == 0 && std::fabs(p.lat * 180 / kPi + 40) < 6) c = mix(c, rgb8(240, 234, 224), smoothstep(0.25f, 0.12f, oc.f1));
+        Cells oc = cellular(Vec3{p.dir.x * 7, p.dir.y * 14, p.dir.z * 7}, 811);
+        if ((oc.id % 7) == 0 && std::fabs(latDeg + 40) < 6) c = mix(c, rgb8(240, 234, 224), smoothstep(0.25f, 0.12f, oc.f1));
         return c;
     });
 }

@@ -55,6 +55,13 @@ Image fromFields(const Field& shade, const std::function<Color(const SpherePoint
 
 }  // namespace
 
+// How far a point lies inside Mercury's northern smooth plains (0..1), a ragged cap north of
+// about 50 degrees.
+float northPlains(const SpherePoint& p) {
+    float lat = p.lat * 180 / kPi + 9.f * fbm(p.dir * 3.f, 4, 225) + 3.f * fbm(p.dir * 12.f, 3, 226);
+    return smoothstep(44.f, 56.f, lat);
+}
+
 Image makeMercury() {
     // Caloris basin, the Tolstoj and Beethoven basins, the dark low-reflectance plains.
     const GeoSpot caloris{30.5f, -170.2f, 18, 18};
@@ -71,8 +78,10 @@ Image makeMercury() {
         float lat = p.lat * 180 / kPi, lon = texelLon(x, kBodyW);
         float e = spotDistance(caloris, lat, lon);
         float inBasin = smoothstep(1.02f, 0.9f, e);
+        // The northern smooth plains: lava flooded, so few craters and flat ground.
+        float plains = std::max(inBasin, northPlains(p));
         float r = 0;
-        float h = craterRelief(p.dir, 210, 0.5f - 0.35f * inBasin, &r);
+        float h = craterRelief(p.dir, 210, 0.5f - 0.35f * plains, &r) * (1 - 0.45f * northPlains(p));
         rays.at(x, y) = r;
         // The basin: a smooth floor with concentric fractures inside a ring of mountains.
         float rim = std::exp(-std::pow((e - 1.f) / 0.06f, 2.f)) * (0.6f + 0.6f * ridged(p.dir * 14.f, 4, 212));
@@ -85,8 +94,13 @@ Image makeMercury() {
         float n = fbm(p.dir * 4.f, 5, 220);
         // Warm grey-brown, a little ochre on the smooth plains, bluish dark material.
         Color base = mix(rgb8(120, 106, 92), rgb8(168, 150, 128), 0.5f + 0.5f * n);
-        float dark = spotCover(darkPlains, p, lat, lon, 221);
-        base = mix(base, rgb8(82, 80, 84), dark * 0.7f);
+        // The low-reflectance material: patchy and streaked, its patches thinning out at the
+        // edges rather than ending in an outline.
+        // Near each tabled patch the noise decides: irregular lobes and islands, no ovals.
+        float near = spotCover(darkPlains, p, lat, lon, 221, 0.9f, 0.f);
+        float dark = smoothstep(0.4f, 0.8f, 0.75f * near + 0.55f * fbm(p.dir * 6.f, 5, 223) + 0.1f);
+        base = mix(base, rgb8(78, 80, 90), dark * 0.8f);
+        base = mix(base, rgb8(178, 160, 134) * (0.94f + 0.12f * fbm(p.dir * 20.f, 3, 224)), northPlains(p) * 0.45f);
         float basin = smoothstep(1.05f, 0.85f, spotDistance(caloris, lat, lon) + 0.05f * fbm(p.dir * 12.f, 3, 222));
         base = mix(base, rgb8(190, 158, 116), basin * 0.75f);
         base = base * shade.at(x, y);
@@ -243,8 +257,27 @@ Image makePluto() {
     const Outline heart = {{-197, 40}, {-190, 47}, {-180, 45}, {-170, 40}, {-163, 44}, {-150, 45}, {-135, 38}, {-125, 25},
                            {-128, 10}, {-140, -2}, {-155, -10}, {-168, -15}, {-177, -5}, {-188, 5}, {-197, 20}};
     const Outline sputnik = {{-195, 40}, {-188, 46}, {-175, 43}, {-167, 35}, {-168, 15}, {-175, 0}, {-184, 8}, {-194, 22}};
-    // Cthulhu and the other dark maculae along the equator.
-    const std::vector<GeoSpot> maculae = {{-5, 115, 32, 16}, {0, 80, 25, 14}, {-10, 140, 14, 10}, {-8, 40, 16, 9}, {-5, -90, 12, 8}, {-2, -60, 14, 7}, {-3, 15, 12, 8}};
+    // The dark equatorial belt: its half width in degrees at each longitude (east), widest at
+    // Cthulhu, narrowing to threads westward and broken by the heart.
+    struct BeltPoint {
+        float lon, half, centre;
+    };
+    const BeltPoint belt[] = {{-200, 0, -8},  {-180, 0, -10}, {-150, 0, -12}, {-125, 3, -10}, {-105, 7, -8}, {-85, 10, -6},
+                              {-60, 8, -4},   {-35, 6, -3},   {-10, 9, -4},   {15, 11, -5},   {40, 14, -6},  {65, 18, -4},
+                              {90, 21, -3},   {115, 20, -5},  {140, 15, -8},  {160, 6, -10},  {175, 0, -10}};
+    auto beltAt = [&](float lon, float& half, float& centre) {
+        lon = std::remainder(lon + 12.f, 360.f) - 12.f;  // into the table's range, -192..168
+        if (lon < belt[0].lon) lon += 360;
+        for (size_t i = 1; i < std::size(belt); ++i)
+            if (lon <= belt[i].lon) {
+                float t = smoothstep(belt[i - 1].lon, belt[i].lon, lon);
+                half = mixf(belt[i - 1].half, belt[i].half, t);
+                centre = mixf(belt[i - 1].centre, belt[i].centre, t);
+                return;
+            }
+        half = 0;
+        centre = -8;
+    };
     Field heartF = outlineField({heart}, kBodyW, kBodyH, 3), sputnikF = outlineField({sputnik}, kBodyW, kBodyH, 2);
     Field hf = sphereField(kBodyW, kBodyH, [](const SpherePoint& p) {
         return 0.4f * craterRelief(p.dir, 1210, 0.3f, nullptr) + 0.3f * fbm(p.dir * 10.f, 5, 1211);
@@ -254,7 +287,16 @@ Image makePluto() {
         float lat = p.lat * 180 / kPi, lon = texelLon(x, kBodyW);
         float n = fbm(p.dir * 3.f, 6, 1220);
         Color base = mix(rgb8(176, 144, 112), rgb8(212, 188, 158), 0.5f + 0.5f * n);
-        float dark = spotCover(maculae, p, lat, lon, 1221, 0.35f, 1.4f);
+        float half, centre;
+        beltAt(lon, half, centre);
+        // Scalloped edges: the latitude is pushed about by noise, more on the northern side,
+        // and bright craters and frost patches break the dark ground up.
+        float wob = 5.f * fbm(p.dir * 5.f, 5, 1221) + 2.f * fbm(p.dir * 14.f, 3, 1226);
+        float off = lat + wob - centre;
+        float edge = half * (off > 0 ? 0.85f : 1.f);
+        float dark = half > 0.5f ? smoothstep(edge + 3.5f, edge - 3.f, std::fabs(off)) : 0.f;
+        dark *= 0.7f + 0.3f * smoothstep(edge, 0.f, std::fabs(off));  // darkest along the middle
+        dark *= 1 - 0.35f * smoothstep(0.4f, 0.65f, fbm(p.dir * 20.f, 3, 1227));
         Color c = mix(base, mix(rgb8(62, 30, 20), rgb8(98, 52, 34), 0.5f + 0.5f * n), dark * 0.95f);
         c = c * shade.at(x, y);
         float inHeart = raggedEdge(heartF, x, y, 3.f, 1222, 0.2f);

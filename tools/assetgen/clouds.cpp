@@ -1,5 +1,6 @@
 #include "tools/assetgen/clouds.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace assetgen {
@@ -12,30 +13,61 @@ float zonalN(Vec3 d, float along, float across, int oct, uint32_t seed) {
     return fbm({d.x * along, d.y * across, d.z * along}, oct, seed);
 }
 
-// Earth: weather systems, a wet equatorial band and storm tracks, dry subtropics.
+// An elliptical patch round (lat, lon) with half sizes in degrees: 1 at the centre, fading out.
+float patch(float lat, float lon, float cLat, float cLon, float dLat, float dLon) {
+    float y = (lat - cLat) / dLat, x = std::remainder(lon - cLon, 360.f) / dLon;
+    return std::exp(-(x * x + y * y));
+}
+
+// Earth: the wet equatorial band (ITCZ) of towering cumulus clusters just north of the
+// equator, cloud-free deserts under the subtropical highs (the Sahara and Arabia, Australia,
+// the Kalahari, the Atacama), stratocumulus decks off the western coasts, and spiral storms
+// along the mid-latitude tracks, busiest in the Southern Ocean. Longitudes are geographic
+// (the strip starts at 180 W, as the surface does).
 Field earthClouds() {
-    std::vector<std::pair<Vec3, float>> cyclones;
-    for (int i = 0; i < 10; ++i) {
+    struct Cyclone {
+        Vec3 centre;
+        float turns, radius;
+    };
+    std::vector<Cyclone> cyclones;
+    for (int i = 0; i < 14; ++i) {
         uint32_t h = hash32(5000 + i);
-        float lat = (35 + 25 * hashUnit(h)) * (i % 2 ? -1.f : 1.f);
-        cyclones.push_back({dirFromLatLon(lat, 360 * hashUnit(hash32(h + 1))), (i % 2 ? -1.f : 1.f) * (0.6f + 0.6f * hashUnit(hash32(h + 2)))});
+        const bool south = i % 2;
+        float lat = (40 + 22 * hashUnit(h)) * (south ? -1.f : 1.f);
+        // Cyclones turn anticlockwise in the north, clockwise in the south (seen from above).
+        cyclones.push_back({dirFromLatLon(lat, 360 * hashUnit(hash32(h + 1))), (south ? -1.f : 1.f) * (0.55f + 0.45f * hashUnit(hash32(h + 2))),
+                            0.2f + 0.12f * hashUnit(hash32(h + 3))});
     }
     return sphereField(kW, kH, [&](const SpherePoint& p) {
         Vec3 d = p.dir;
-        for (auto& [c, turns] : cyclones) {
-            float a = angleBetween(d, c);
-            if (a < 0.3f) {
-                float t = 1 - a / 0.3f;
-                d = rotateAbout(d, c, turns * 0.5f * t * t * t * 2 * kPi);
+        float storm = 0;
+        for (const Cyclone& c : cyclones) {
+            float a = angleBetween(d, c.centre);
+            if (a < c.radius) {
+                float t = 1 - a / c.radius;
+                d = rotateAbout(d, c.centre, c.turns * t * t * 2 * kPi);
+                // A dense spiral head round a clear eye.
+                storm = std::max(storm, smoothstep(0.f, 0.5f, t) * (1 - smoothstep(0.9f, 0.98f, t)));
             }
         }
-        float alat = std::fabs(p.lat) * 180 / kPi;
-        float climate = 0.25f * std::exp(-alat * alat / 60.f) + 0.2f * std::exp(-(alat - 55) * (alat - 55) / 150.f) -
-                        0.2f * std::exp(-(alat - 25) * (alat - 25) / 80.f);
+        float lat = p.lat * 180 / kPi, lon = p.lon * 180 / kPi - 180;
+        float alat = std::fabs(lat);
+        // The ITCZ wanders a few degrees about 6 N.
+        float itczLat = 6 + 3 * std::sin(p.lon * 2 + 1) + 2 * fbm(p.dir * 3.f, 3, 505);
+        float itcz = std::exp(-std::pow((lat - itczLat) / 5.f, 2.f));
+        float towers = smoothstep(-0.05f, 0.45f, fbm(p.dir * 11.f, 4, 506));
+        float tracks = 0.22f * std::exp(-(alat - 52) * (alat - 52) / 140.f) + (lat < 0 ? 0.12f : 0.f) * std::exp(-(alat - 55) * (alat - 55) / 80.f);
+        float highs = 0.24f * std::exp(-(alat - 25) * (alat - 25) / 70.f);
+        float deserts = std::max({patch(lat, lon, 23, 15, 10, 30), patch(lat, lon, 22, 45, 8, 14), patch(lat, lon, -25, 133, 8, 14),
+                                  patch(lat, lon, -24, 20, 7, 8), patch(lat, lon, -23, -70, 8, 5), patch(lat, lon, 30, -110, 5, 8)});
+        float decks = std::max({patch(lat, lon, 25, -125, 9, 12), patch(lat, lon, -18, -82, 9, 12), patch(lat, lon, -18, 5, 8, 10)});
         Vec3 w{fbm(d * 2.f, 4, 501), fbm(d * 2.f + Vec3{3, 3, 3}, 4, 502), 0};
         float n = fbm({(d.x + w.x * 0.3f) * 2.5f, d.y * 4.f, (d.z + w.y * 0.3f) * 2.5f}, 8, 503);
         float wisps = 0.25f * fbm(d * 14.f, 4, 504);
-        return smoothstep(-0.1f, 0.7f, n + climate + wisps) * 0.95f;
+        float deck = decks * 0.6f * smoothstep(-0.1f, 0.35f, fbm(p.dir * 22.f, 4, 507) + 0.1f * fbm(p.dir * 60.f, 2, 508));
+        float v = smoothstep(-0.1f, 0.7f, n + tracks - highs + wisps + 0.2f * storm - 0.75f * deserts);
+        v = std::max({v * (1 - 0.85f * deserts), itcz * towers * 0.9f * (1 - 0.5f * deserts), deck});
+        return v * 0.95f;
     });
 }
 

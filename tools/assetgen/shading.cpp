@@ -93,10 +93,10 @@ float ringDensity(float rr) {
     if (rr < 1.15f || rr > 2.1f) return 0;
     float d;
     if (rr < 1.41f) d = 0.22f + 0.1f * (rr - 1.15f) / 0.26f;   // faint inner ring
-    else if (rr < 1.8f) d = 0.8f + 0.15f * std::sin(rr * 40.f); // dense middle ring
-    else if (rr < 1.88f) d = 0.05f;                              // the gap
+    else if (rr < 1.79f) d = 0.8f + 0.15f * std::sin(rr * 40.f); // dense middle ring
+    else if (rr < 1.88f) d = 0.03f;                              // the Cassini division
     else d = 0.62f - 0.1f * (rr - 1.88f) / 0.22f;              // outer ring
-    if (std::fabs(rr - 2.04f) < 0.008f) d = 0.05f;               // a narrow gap in the outer ring
+    if (std::fabs(rr - 2.04f) < 0.01f) d = 0.1f;                 // the Encke gap in the outer ring
     float ringlets = 0.85f + 0.15f * perlin({rr * 90.f, 0.5f, 0.5f}, 77) + 0.08f * perlin({rr * 400.f, 0.5f, 0.5f}, 78);
     float edge = smoothstep(1.15f, 1.17f, rr) * (1 - smoothstep(2.08f, 2.1f, rr));
     return clamp01(d * ringlets * edge);
@@ -105,12 +105,13 @@ const float kCosT = std::sqrt(1 - kRingOpen * kRingOpen);
 
 Image planetRing() {
     float r = discRadius(1024, 2.1f);
-    return radial(1024, 512, [r](Image& img, int x, int y, float dx, float dy) {
+    // One point of the ring: colour and coverage.
+    auto sample = [r](float dx, float dy, Color& col, float& a) {
         float u = dx / r, vs = dy / r;  // screen coordinates in planet radii
         float v = vs / kRingOpen;       // position in the ring plane, +v towards the viewer
         float rr = std::hypot(u, v);
         float dens = ringDensity(rr);
-        if (dens <= 0) { img.set(x, y, {1, 1, 1}, 0); return; }
+        if (dens <= 0) { col = {1, 1, 1}; a = 0; return; }
         // The far half is hidden where the planet stands in front of it.
         float behind = v < 0 ? coverage((std::hypot(u, vs) - 1.f) * r, 1.2f) : 0.f;
         // The planet's shadow on the ring.
@@ -120,9 +121,27 @@ Image planetRing() {
         float shade = 1.f;
         if (disc > 0 && c > 0 && -b - std::sqrt(disc) > 0) shade = 0.25f;
         float t = clamp01((rr - 1.15f) / 0.95f);
-        Color col = mix(Color{0.72f, 0.68f, 0.62f}, Color{0.96f, 0.9f, 0.78f}, smoothstep(0.f, 0.4f, t));
+        col = mix(Color{0.72f, 0.68f, 0.62f}, Color{0.96f, 0.9f, 0.78f}, smoothstep(0.f, 0.4f, t));
         col = mix(col, Color{0.86f, 0.8f, 0.7f}, smoothstep(0.7f, 1.f, t));
-        img.set(x, y, col * shade, dens * (1 - behind));
+        col = col * shade;
+        a = dens * (1 - behind);
+    };
+    // Seen this flat, a ring edge crosses a pixel row over many columns: averaged over the
+    // pixel, the gaps and the outer edge run smooth instead of in stairs once magnified.
+    return radial(1024, 512, [&](Image& img, int x, int y, float dx, float dy) {
+        Color sum{0, 0, 0};
+        float asum = 0;
+        constexpr int N = 4;
+        for (int j = 0; j < N; ++j)
+            for (int i = 0; i < N; ++i) {
+                Color c;
+                float a;
+                sample(dx + (i + 0.5f) / N - 0.5f, dy + (j + 0.5f) / N - 0.5f, c, a);
+                sum = sum + c * a;
+                asum += a;
+            }
+        float a = asum / (N * N);
+        img.set(x, y, asum > 0 ? sum * (1 / asum) : Color{1, 1, 1}, a);
     });
 }
 
@@ -159,7 +178,9 @@ Image planetCorona() {
         float fine = 0.8f + 0.2f * perlin(Vec3{std::cos(a) * 40.f, std::sin(a) * 40.f, d / r * 2.f}, 92);
         float x0 = std::max(0.f, d / r - 1);
         float glow = std::exp(-x0 / (0.18f + 0.5f * streamers * streamers)) * streamers * fine;
-        float inside = d < r ? 0.6f + 0.4f * std::pow(d / r, 4.f) : 1.f;
+        // The streamers start at the limb: drawn over the face they would converge into rays
+        // across the Sun's surface.
+        float inside = smoothstep(0.95f * r, 1.02f * r, d);
         float v = glow * inside * (1 - smoothstep(440, 510, d));
         img.set(x, y, {v, v * 0.93f, v * 0.85f}, 1);
     });
@@ -168,12 +189,15 @@ Image planetCorona() {
 Image sunGlow() {
     return radial(512, 512, [](Image& img, int x, int y, float dx, float dy) {
         float d = std::hypot(dx, dy), a = std::atan2(dy, dx);
-        // A broad, soft core: a narrow bright peak reads as a hard white spot on the Sun's face.
-        float core = 0.32f * std::exp(-(d * d) / (2 * 22.f * 22.f));
-        float halo = 0.32f / (1 + std::pow(d / 32.f, 2.f));
-        float wide = 0.16f * std::exp(-d / 85.f);
-        float rays = 0.1f * std::pow(std::fabs(std::cos(a * 3.f)), 40.f) * std::exp(-d / 120.f) +
-                     0.06f * std::pow(std::fabs(std::cos(a * 5.f + 0.4f)), 60.f) * std::exp(-d / 80.f);
+        // A broad, soft core: a narrow bright peak reads as a hard white spot on the Sun's face,
+        // where this glow sits centred. The rays only begin outside the core, thin out towards
+        // it and stay faint, so on the Sun they are no more than a shimmer.
+        float core = 0.14f * std::exp(-(d * d) / (2 * 40.f * 40.f));
+        float halo = 0.26f / (1 + std::pow(d / 45.f, 2.f));
+        float wide = 0.14f * std::exp(-d / 85.f);
+        float reach = smoothstep(14.f, 48.f, d);
+        float rays = reach * (0.09f * std::pow(std::fabs(std::cos(a * 3.f)), 60.f) * std::exp(-d / 110.f) +
+                              0.05f * std::pow(std::fabs(std::cos(a * 5.f + 0.4f)), 80.f) * std::exp(-d / 75.f));
         float v = (core + halo + wide + rays) * (1 - smoothstep(170, 252, d));
         img.set(x, y, {clamp01(v), clamp01(v * 0.92f), clamp01(v * 0.8f)}, 1);
     });

@@ -97,14 +97,15 @@ void drawMenuIcons(Image& img) {
 }
 
 void drawFade(Image& img, const FrameRect& f) {
-    // Near black and dense at the left, thinning smoothly to nothing at the right: multiplied
-    // at half opacity behind the info text (and, turned round, the sliders) it dims a bright
-    // body there so the lines stay readable, with no edge where the shade ends.
+    // Near black and dense over the left three fifths and the middle three quarters of the
+    // height, thinning smoothly to nothing at the right and at top and bottom. Multiplied
+    // behind the info text (sized so the dense part covers the lines) it dims a bright body
+    // to a third there with no edge where the shade ends; turned round it backs the sliders.
     for (int y = 0; y < f.h; ++y)
         for (int x = 0; x < f.w; ++x) {
-            float t = (x + 0.5f) / f.w;
-            float a = std::pow(1 - smoothstep(0.f, 1.f, t), 0.8f);
-            float v = mixf(0.04f, 0.3f, t);
+            float t = (x + 0.5f) / f.w, u = std::fabs((y + 0.5f) / f.h * 2 - 1);
+            float a = smoothstep(1.f, 0.6f, t) * smoothstep(1.f, 0.75f, u);
+            float v = mixf(0.02f, 0.2f, smoothstep(0.6f, 1.f, t));
             img.at(f.x + x, f.y + y) = {v, v, v, a};
         }
 }

@@ -1,5 +1,6 @@
 // Backdrop pictures: nebulae, stars, streaks, dust, overlays and their mask, smoke, the
 // orbit marker. Backdrops repeat left to right (they drift as two copies side by side).
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -109,11 +110,36 @@ Image nebula(int n) {
                 float dust = smoothstep(0.05f, 0.45f, tileFbm(u * 2.f + 0.4f * wu, v * 2.f, 3.9f, P * 2, 6, s + 6));
                 c = c * (1 - 0.8f * dust);
                 if (kind == 4) {
-                    // Dark pillars rising from below into the glow.
-                    float px = std::remainder(float(x) - cx, float(kSpaceW));
-                    float pillar = std::exp(-std::pow((px + 40 * std::sin(y * 0.01f)) / (30 + 0.08f * std::max(0.f, y - cy)), 2.f)) *
-                                   smoothstep(cy - 60, cy + 80, float(y) + 60 * c2);
-                    c = c * (1 - 0.9f * pillar) + Color{1, 0.7f, 0.5f} * 0.25f * pillar * std::pow(std::max(0.f, 1 - pillar), 0.3f) * fil;
+                    // Dark pillars of dust rising from below into the glow, lit from above by
+                    // the young stars at their tips: the gas behind them shines brightest, the
+                    // pillars stand out black with bright, ragged rims along their heads.
+                    float lit = wrappedGlow(float(x), float(y), cx, cy - 40, 200, 230);
+                    c = c + (emissionA * 0.55f + emissionB * 0.3f) * lit * (0.6f + 0.4f * cloud);
+                    float in[3], edge[3];
+                    for (int k = 0; k < 3; ++k) {
+                        uint32_t h = hash32(s + 40 + k);
+                        // One tall pillar and two shorter ones, leaning, merging into a common base.
+                        const int rank = (k + variant) % 3;
+                        float base = cx + (k - 1) * (85 + 25 * hashUnit(h));
+                        float top = cy - 110 + 90 * rank + 30 * hashUnit(hash32(h + 1));
+                        float w = (rank == 0 ? 30 : 20) + 8 * hashUnit(hash32(h + 2));
+                        float below = std::max(0.f, float(y) - top);
+                        float lean = (k - 1) * 0.1f + 0.08f * (hashUnit(hash32(h + 3)) - 0.5f);
+                        float ax = base + 14 * std::sin(float(y) * 0.011f + k * 2.f) - lean * below;
+                        float wide = w * (1 + below / 260);
+                        float dx = std::remainder(float(x) - ax, float(kSpaceW)) / wide;
+                        float dy = std::max(0.f, top - float(y)) / (0.9f * w);
+                        float r = std::hypot(dx, dy) + 0.3f * tileFbm(uu * 4, vv * 4, 8.1f + k, P * 4, 5, s + 13) +
+                                  0.12f * tileFbm(u * 12, v * 12, 9.3f + k, P * 12, 3, s + 14);
+                        in[k] = smoothstep(1.05f, 0.8f, r);
+                        // The rim: a thin bright edge, strongest on the heads.
+                        edge[k] = std::exp(-std::pow((r - 0.97f) / 0.07f, 2.f)) * (0.3f + 0.7f * std::exp(-below / 90));
+                    }
+                    float pillar = std::max({in[0], in[1], in[2]}), rim = 0;
+                    for (int k = 0; k < 3; ++k) rim = std::max(rim, edge[k] * (1 - std::max(in[(k + 1) % 3], in[(k + 2) % 3])));
+                    // The dust thickens into one dark mass towards the bottom.
+                    pillar = std::max(pillar, smoothstep(cy + 260, cy + 420, float(y) + 80 * c2) * 0.9f);
+                    c = c * (1 - 0.93f * pillar) + Color{1.f, 0.78f, 0.6f} * 0.55f * rim * (0.5f + 0.5f * lit);
                 }
             } else if (kind == 1) {
                 // Blue light scattered by dust round a few bright stars: smooth, no sharp edges.
