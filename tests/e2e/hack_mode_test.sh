@@ -29,19 +29,27 @@ run_hack() {
   "$@" --documents "$docs" >"$work/$label.log" 2>&1 &
   local pid=$!
   _pids+=($pid)
-  sleep 3
-  import -window "$wid" "$work/$label.png"
   local b
-  b=$(drawn_share "$work/$label.png")
+  # A loaded machine (the sanitized build) may take seconds for the first frames: look again
+  # until the window is drawn or the time is up.
+  for _ in $(seq 20); do
+    sleep 0.5
+    import -window "$wid" "$work/$label.png"
+    b=$(drawn_share "$work/$label.png")
+    awk -v b="$b" 'BEGIN { exit !(b > 0.9) }' && break
+  done
   echo "$label: share of the host window drawn $b"
   awk -v b="$b" 'BEGIN { exit !(b > 0.9) }' || { echo "$label: the host window stayed dark"; cat "$work/$label.log"; exit 1; }
   if [ "$label" = "window-id" ]; then
     # The host grows wider: the new strip on the right is drawn too.
     echo "resize 800 300" >&7
-    sleep 1.5
-    import -window "$wid" "$work/resized.png"
+    for _ in $(seq 16); do
+      sleep 0.5
+      import -window "$wid" "$work/resized.png"
+      b=$(drawn_share "$work/resized.png" 300x300+500+0)
+      awk -v b="$b" 'BEGIN { exit !(b > 0.9) }' && break
+    done
     identify -format "%wx%h\n" "$work/resized.png"
-    b=$(drawn_share "$work/resized.png" 300x300+500+0)
     echo "after the resize, share of the new right part drawn $b"
     awk -v b="$b" 'BEGIN { exit !(b > 0.9) }' || { echo "the hack did not follow the resize"; exit 1; }
     echo "resize 400 300" >&7
