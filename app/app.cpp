@@ -321,7 +321,7 @@ void App::finish(const std::string& reason) {
   saveOptions();
 }
 
-bool App::textFieldHasKeyboard() const { return rt.textInput.active() || (GUI && GUI->Input != nullptr); }
+bool App::textFieldHasKeyboard() const { return rt.textInput.active(); }
 
 void App::exitApp() {
   using glasswing::Table;

@@ -74,6 +74,30 @@ engine::Color Widget::buttonTextColor(const Theme& t) const {
   return c;
 }
 
+void Widget::alignCaptionAndIcon(engine::DisplayObject& cap, float shown, engine::DisplayObject& ic, float h, bool both,
+                                 float W, float M, float rightGap) const {
+  const std::string align = prop("textAlign").toText();
+  if (align == "right") {
+    cap.x = W - M - shown;
+    ic.x = W - h - M;
+  } else if (align == "center") {
+    cap.x = W / 2 - shown / 2;
+    ic.x = W / 2;
+  } else {
+    cap.x = M;
+    ic.x = M + h;
+  }
+  if (!both) return;
+  if (align == "left") {
+    cap.x = ic.x + h + 4;
+  } else if (align == "center") {
+    cap.x += h + 2;
+    ic.x = cap.x - h - 4;
+  } else if (align == "right") {
+    cap.x -= 2 * h + rightGap;
+  }
+}
+
 void Widget::applyAlphaAndScale() {
   if (!isFading) alpha = restAlpha();
   const float s = static_cast<float>(numProp("scale", 1));

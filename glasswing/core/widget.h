@@ -96,6 +96,11 @@ public:
   /// A button caption's colour: `textColor`, else the theme's ButtonTextColor, else its
   /// WidgetTextColor; always at full opacity.
   engine::Color buttonTextColor(const Theme& t) const;
+  /// Places a caption (anchored at its left edge, `shown` units wide) and an icon (centred,
+  /// 2 × `halfIcon` wide) by `textAlign` in a row `W` wide with side margin `M`. With both
+  /// showing, the icon stands beside the caption, `rightGap` apart on a right-aligned row.
+  void alignCaptionAndIcon(engine::DisplayObject& caption, float shown, engine::DisplayObject& icon, float halfIcon,
+                           bool both, float W, float M, float rightGap = 4) const;
   /// Attaches the common touch handler (and keeps the drag handler chained after it).
   void attachTouch(bool common);
 

@@ -86,14 +86,15 @@ void Window::_create() {
   Parts->insert(resize);
   const int icon = static_cast<int>(numProp("icon"));
   Parts->insert(g.newSprite(t->SetIcons, icon > 0 ? icon : 1));
-  // `captionSize` (content units; default the theme's WindowFontSize) lets a small window
-  // keep its title inside the title bar.
-  const double captionSize = prop("captionSize").isNumber() ? numProp("captionSize") : t->num("WindowFontSize");
   auto cap = createOutlinedText(g.runtime().fonts, Parts, prop("caption").toText(), 0, 0, t->text("WindowCaptionFont"),
-                                static_cast<float>(2 * captionSize));
+                                static_cast<float>(2 * captionSize(*t)));
   cap->setScale(0.5f, 0.5f);
   _update();
   fadeInOnce();
+}
+
+double Window::captionSize(const Theme& t) const {
+  return prop("captionSize").isNumber() ? numProp("captionSize") : t.num("WindowFontSize");
 }
 
 void Window::_update() {
@@ -189,9 +190,7 @@ void Window::_update() {
   cap->x = w / 2;
   // The theme lifts the caption above the bar's middle; it never rises past the window's
   // top edge (a title drawn half outside its window reads as a fault).
-  const float captionHalfH = static_cast<float>(prop("captionSize").isNumber() ? numProp("captionSize")
-                                                                               : t->num("WindowFontSize")) * 0.5f;
-  cap->y = std::max(F / 2 + static_cast<float>(t->num("WindowCaptionOffsetY")), captionHalfH);
+  cap->y = std::max(F / 2 + static_cast<float>(t->num("WindowCaptionOffsetY")), static_cast<float>(captionSize(*t) / 2));
   if (!text.empty()) {
     const std::string align = prop("textAlign").toText();
     if (align == "left") cap->x = 4 + (icon->isVisible ? iconSize + 4 : 0) + half;

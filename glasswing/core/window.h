@@ -59,6 +59,9 @@ public:
   /// Node of Parts by position (1..14).
   std::shared_ptr<engine::DisplayObject> part(int i) const { return Parts ? Parts->child(i) : nullptr; }
   std::shared_ptr<OutlinedText> caption() const { return std::dynamic_pointer_cast<OutlinedText>(part(14)); }
+  /// The title's size: `captionSize`, else the theme's WindowFontSize (a small window keeps
+  /// its title inside the title bar with a smaller one).
+  double captionSize(const Theme& t) const;
 
 private:
   friend class Glasswing;

@@ -84,12 +84,6 @@ void Button::_update() {
   cap->anchorX = 0;
   cap->anchorY = 0.5f;
   cap->y = F / 2 + static_cast<float>(t->num("WidgetTextYOffset"));
-  const float shown = g._Measure(*cap) / 2;
-  const std::string align = prop("textAlign").toText();
-  if (align == "right") cap->x = W - M - shown;
-  else if (align == "center") cap->x = W / 2 - shown / 2;
-  else cap->x = M;
-
   auto ic = iconSprite();
   const float iconSize = static_cast<float>(numProp("iconSize"));
   const float iconFrame = static_cast<float>(t->num("iconFrameSize", 1));
@@ -98,23 +92,9 @@ void Button::_update() {
   ic->yScale = iconSize / iconFrame * (prop("flipIconY").isTrue() ? -1.0f : 1.0f);
   ic->setFrame(icon > 0 ? icon : 1);
   ic->isVisible = icon > 0;
-  const float H = std::fabs(ic->width() * ic->xScale) / 2;
-  if (align == "right") ic->x = W - H - M;
-  else if (align == "center") ic->x = W / 2;
-  else ic->x = H + M;
+  alignCaptionAndIcon(*cap, g._Measure(*cap) / 2, *ic, std::fabs(ic->width() * ic->xScale) / 2,
+                      icon > 0 && !caption.empty(), W, M);
   ic->y = F / 2;
-
-  if (icon > 0 && !caption.empty()) {
-    if (align == "left") {
-      cap->x = ic->x + H + 4;
-    } else if (align == "center") {
-      cap->x += H + 2;
-      ic->x = cap->x - H - 4;
-    } else if (align == "right") {
-      ic->x = W - H - M;
-      cap->x -= 2 * H + 4;
-    }
-  }
   captionX = cap->x;
   captionY = cap->y;
   iconX = ic->x;

@@ -66,11 +66,7 @@ void Label::_update() {
   cap->anchorX = 0;
   cap->anchorY = 0.5f;
   cap->y = F / 2 + static_cast<float>(t->num("WidgetTextYOffset"));
-  const float shown = g._Measure(*cap) / 2;
   const std::string align = prop("textAlign").toText();
-  if (align == "right") cap->x = W - shown - M;
-  else if (align == "center") cap->x = W / 2 - shown / 2;
-  else cap->x = M;
   shadow->setText(cap->text());
 
   auto ic = iconSprite();
@@ -83,21 +79,10 @@ void Label::_update() {
   ic->xScale = iconSize / iconFrame * (prop("flipIconX").isTrue() ? -1.0f : 1.0f);
   ic->yScale = iconSize / iconFrame * (prop("flipIconY").isTrue() ? -1.0f : 1.0f);
   const float H = std::fabs(ic->width() * ic->xScale) / 2;
-  if (align == "right") ic->x = W - H - M;
-  else if (align == "center") ic->x = W / 2;
-  else ic->x = M + H;
+  alignCaptionAndIcon(*cap, g._Measure(*cap) / 2, *ic, H, icon > 0 && !caption.empty(), W, M, 8);
   ic->y = F / 2;
 
   if (icon > 0 && !caption.empty()) {
-    if (align == "left") {
-      cap->x = ic->x + H + 4;
-    } else if (align == "center") {
-      cap->x += H + 2;
-      ic->x = cap->x - H - 4;
-    } else if (align == "right") {
-      ic->x = W - H - M;
-      cap->x -= 2 * H + 8;
-    }
     const std::string iconAlign = prop("iconAlign").toText();
     if (iconAlign == "left") {
       ic->x = M + H;

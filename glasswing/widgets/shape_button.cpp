@@ -106,11 +106,6 @@ void ShapeButton::_update() {
   cap->anchorX = 0;
   cap->anchorY = 0.5f;
   cap->y = H / 2 + static_cast<float>(t->num("WidgetTextYOffset"));
-  const float shown = g._Measure(*cap) / 2;
-  const std::string align = prop("textAlign").toText();
-  if (align == "right") cap->x = W - M - shown;
-  else if (align == "center") cap->x = W / 2 - shown / 2;
-  else cap->x = M;
 
   // 6. to 8. Icon: beside the caption, or filling the button.
   auto ic = iconSprite();
@@ -119,26 +114,12 @@ void ShapeButton::_update() {
   ic->isVisible = icon > 0;
   ic->anchorX = ic->anchorY = 0.5f;
   const float iconFrame = static_cast<float>(t->num("iconFrameSize", 1));
+  const float iconSize = static_cast<float>(numProp("iconSize"));
+  alignCaptionAndIcon(*cap, g._Measure(*cap) / 2, *ic, iconSize / 2, icon > 0 && !caption.empty(), W, M);
   if (!caption.empty()) {
-    const float iconSize = static_cast<float>(numProp("iconSize"));
     ic->xScale = iconSize / iconFrame * (prop("flipIconX").isTrue() ? -1.0f : 1.0f);
     ic->yScale = iconSize / iconFrame * (prop("flipIconY").isTrue() ? -1.0f : 1.0f);
-    const float h = iconSize / 2;
-    if (align == "right") ic->x = W - h - M;
-    else if (align == "center") ic->x = W / 2;
-    else ic->x = h + M;
     ic->y = cap->y;
-    if (icon > 0) {
-      if (align == "left") {
-        cap->x = ic->x + h + 4;
-      } else if (align == "center") {
-        cap->x += h + 2;
-        ic->x = cap->x - h - 4;
-      } else if (align == "right") {
-        ic->x = W - h - M;
-        cap->x -= 2 * h + 4;
-      }
-    }
   } else {
     ic->xScale = (W - 8) / iconFrame;
     ic->yScale = (H - 8) / iconFrame;
