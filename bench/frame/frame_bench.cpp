@@ -5,6 +5,8 @@
 //   build/bin/bench_frame              every scene at 1 and 2 rasteriser threads (a table)
 //   build/bin/bench_frame --only flat  scenes whose name holds "flat"
 //   build/bin/bench_frame --frames 60  measured frames per scene (default 30)
+//   build/bin/bench_frame --layers     also where each scene's covered pixels go (its last
+//                                      frame at 2 threads, per picture, largest first)
 //   build/bin/bench_frame --reference  with the renderer's savings off: every layer drawn
 //                                      whole, as before they existed (the "before" figures)
 //
@@ -44,7 +46,7 @@ struct Row {
   double renderMs = 0, draws = 0, covered = 0;
 };
 
-int worker(int frames, const std::string& only, bool reference) {
+int worker(int frames, const std::string& only, bool reference, bool layers) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   engine::Console quiet;
@@ -73,8 +75,10 @@ int worker(int frames, const std::string& only, bool reference) {
     }
     engine::View v = engine::View::fit(kW, kH);
     v.scale = h->rt->pixelScale();
+    std::vector<std::pair<std::string, double>> log;
     std::vector<double> frame, render, draws, covered;
     for (int i = -10; i < frames; ++i) {  // ten frames to upload textures and warm caches
+      r.setCoverageLog(layers && i == frames - 1 ? &log : nullptr);
       const auto t0 = clock::now();
       h->rt->step();
       const auto t1 = clock::now();
@@ -88,6 +92,13 @@ int worker(int frames, const std::string& only, bool reference) {
       draws.push_back(r.stats().drawCalls);
       covered.push_back(r.stats().coveredPixels / (static_cast<double>(kW) * kH));
     }
+    r.setCoverageLog(nullptr);
+    std::map<std::string, double> byLabel;
+    for (const auto& [label, px] : log) byLabel[label] += px;
+    std::vector<std::pair<double, std::string>> sorted;
+    for (const auto& [label, px] : byLabel) sorted.emplace_back(px / (static_cast<double>(kW) * kH), label);
+    std::sort(sorted.rbegin(), sorted.rend());
+    for (const auto& [screens, label] : sorted) std::fprintf(stdout, "L\t%s\t%.3f\t%s\n", sc.name.c_str(), screens, label.c_str());
     std::fprintf(stdout, "R\t%s\t%.2f\t%.2f\t%.0f\t%.2f\n", sc.name.c_str(), median(frame), median(render),
                  median(draws), median(covered));
     std::fflush(stdout);
@@ -96,13 +107,14 @@ int worker(int frames, const std::string& only, bool reference) {
 }
 
 /// Runs this program as a worker with `threads` rasteriser threads; rows by scene name.
-bool runWorker(const char* self, int threads, int frames, const std::string& only, bool reference,
-               std::vector<std::string>& order,
+bool runWorker(const char* self, int threads, int frames, const std::string& only, bool reference, bool layers,
+               std::vector<std::string>& layerLines, std::vector<std::string>& order,
                std::map<std::string, Row>& rows, std::string& gl) {
   std::string cmd = "LP_NUM_THREADS=" + std::to_string(threads) + " '" + self + "' --worker --frames " +
                     std::to_string(frames);
   if (!only.empty()) cmd += " --only '" + only + "'";
   if (reference) cmd += " --reference";
+  if (layers && threads == 2) cmd += " --layers";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return false;
   char line[512];
@@ -111,6 +123,7 @@ bool runWorker(const char* self, int threads, int frames, const std::string& onl
     char* save = nullptr;
     for (char* t = strtok_r(line, "\t\n", &save); t; t = strtok_r(nullptr, "\t\n", &save)) f.emplace_back(t);
     if (f.size() == 2 && f[0] == "#gl") gl = f[1];
+    if (f.size() == 4 && f[0] == "L") layerLines.push_back("| " + f[1] + " | " + f[3] + " | " + f[2] + " |");
     if (f.size() != 6 || f[0] != "R") continue;
     if (!rows.count(f[1])) order.push_back(f[1]);
     Row& r = rows[f[1]];
@@ -127,7 +140,7 @@ bool runWorker(const char* self, int threads, int frames, const std::string& onl
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool isWorker = false, reference = false;
+  bool isWorker = false, reference = false, layers = false;
   int frames = 30;
   std::string only;
   for (int i = 1; i < argc; ++i) {
@@ -136,21 +149,23 @@ int main(int argc, char** argv) {
     else if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
     else if (a == "--reference") reference = true;
+    else if (a == "--layers") layers = true;
     else if (a == "--help") {
-      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--reference]\n");
+      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers] [--reference]\n");
       return 0;
     } else {
       std::fprintf(stderr, "bench_frame: unknown argument %s (try --help)\n", a.c_str());
       return 2;
     }
   }
-  if (isWorker) return worker(frames, only, reference);
+  if (isWorker) return worker(frames, only, reference, layers);
 
   std::vector<std::string> order;
   std::map<std::string, Row> rows;
+  std::vector<std::string> layerLines;
   std::string gl;
   for (int threads : {1, 2}) {
-    if (!runWorker(argv[0], threads, frames, only, reference, order, rows, gl)) {
+    if (!runWorker(argv[0], threads, frames, only, reference, layers, layerLines, order, rows, gl)) {
       std::fprintf(stderr, "bench_frame: the worker at %d threads failed\n", threads);
       return 1;
     }
@@ -163,6 +178,10 @@ int main(int argc, char** argv) {
     const Row& r = rows[name];
     std::printf("| %s | %.1f | %.1f | %.1f | %.0f | %.1f |\n", name.c_str(), r.frameMs[0], r.frameMs[1],
                 r.renderMs, r.draws, r.covered);
+  }
+  if (!layerLines.empty()) {
+    std::printf("\n| scene | picture | covered / screen |\n|---|---|---|\n");
+    for (const std::string& l : layerLines) std::printf("%s\n", l.c_str());
   }
   return 0;
 }

@@ -111,6 +111,7 @@ void Renderer::render(const Stage& stage, const View& view) {
     prepass_ = false;
   }
   seq_ = 0;
+  coverageLogged_ = 0;
   walk(*stage.root(), s);
   std::erase_if(snapshotCovers_, [this](const auto& e) { return frame_ - e.second.frame > 2; });
   std::erase_if(merged_, [this](const auto& e) { return frame_ - e.second.used > 2; });
@@ -150,6 +151,25 @@ void Renderer::walk(DisplayObject& o, const State& parent) {
       noteSnapshot(static_cast<Snapshot&>(o), s);
     return;
   }
+  const double coveredBefore = stats_.coveredPixels, loggedBefore = coverageLogged_;
+  struct CoverageEntry {  // what this object covered itself, beyond what its subtree logged
+    Renderer& r;
+    const DisplayObject& o;
+    double covered, logged;
+    ~CoverageEntry() {
+      if (!r.coverageLog_) return;
+      const double own = (r.stats_.coveredPixels - covered) - (r.coverageLogged_ - logged);
+      if (!(own > 0.5)) return;
+      std::string label = o.kind() == Kind::Image || o.kind() == Kind::Sprite ? static_cast<const Image&>(o).path()
+                          : o.kind() == Kind::Text                            ? "text"
+                          : o.kind() == Kind::Snapshot                        ? "snapshot"
+                          : o.kind() == Kind::Group                           ? "group composite"
+                                                                              : "shape";
+      if (!o.name.empty()) label += " (" + o.name + ")";
+      r.coverageLog_->emplace_back(std::move(label), own);
+      r.coverageLogged_ += own;
+    }
+  } entry{*this, o, coveredBefore, loggedBefore};
   switch (o.kind()) {
     case Kind::Group:
       if (isolates(static_cast<Group&>(o), s) && drawIsolated(static_cast<Group&>(o), s)) break;

@@ -64,6 +64,11 @@ public:
   /// (coverage.h). Default true; false draws every quad whole (the reference picture).
   void setTrimming(bool on) { trimming_ = on; }
 
+  /// Where the covered pixels of each frame go: when set, render() appends one line an
+  /// object that covered any (its picture's file, or its kind and name) with its pixels,
+  /// offscreen passes included. For benchmarks; nullptr (the default) logs nothing.
+  void setCoverageLog(std::vector<std::pair<std::string, double>>* log) { coverageLog_ = log; }
+
   /// RGBA8 pixels of the last rendered frame, top row first; empty (and one console line)
   /// when the rectangle leaves the framebuffer. Read before the window's swap().
   std::vector<unsigned char> readPixels(int x, int y, int w, int h) const;
@@ -133,6 +138,8 @@ private:
   std::unordered_map<unsigned long long, MergedRun> merged_;  // by group id
   MergedRun* activeMerge_ = nullptr;
   void logOnce(bool& flag, const std::string& line);
+  std::vector<std::pair<std::string, double>>* coverageLog_ = nullptr;
+  double coverageLogged_ = 0;  // pixels already put in the log this frame
 
   Resources& res_;
   FontLibrary& fonts_;

@@ -268,6 +268,16 @@ void Renderer::walkIsolatedChildren(Group& g, const State& s) {
     // The run as one multiplied picture; it takes the sequence numbers of all its pictures.
     const MergedRun& run = *activeMerge_;
     i += static_cast<size_t>(run.count) - 1;
+    struct LogRun {  // the product is no child of its own: it gets a line in the coverage log
+      Renderer& r;
+      double covered = r.stats_.coveredPixels;
+      ~LogRun() {
+        const double own = r.stats_.coveredPixels - covered;
+        if (!r.coverageLog_ || !(own > 0.5)) return;
+        r.coverageLog_->emplace_back("multiplied run's product", own);
+        r.coverageLogged_ += own;
+      }
+    } logRun{*this};
     if (targetDepth_ == 0) {
       seq_ += run.count;
       curSeq_ = seq_ - 1;
