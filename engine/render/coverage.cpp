@@ -107,7 +107,97 @@ void solidRect(const unsigned char* rgba, int w, int h, float out[4]) {
   }
 }
 
+QuietCells quietCells(const unsigned char* rgba, int w, int h) {
+  QuietCells q;
+  constexpr int k = QuietCells::kCell;
+  q.w = w;
+  q.h = h;
+  q.cols = (w + k - 1) / k;
+  q.rows = (h + k - 1) / k;
+  q.flags.assign(static_cast<size_t>(q.cols) * static_cast<size_t>(q.rows),
+                 QuietCells::kClear | QuietCells::kBlack | QuietCells::kWhite);
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* p = rgba + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+    unsigned char* row = q.flags.data() + static_cast<size_t>(y / k) * static_cast<size_t>(q.cols);
+    for (int x = 0; x < w; ++x, p += 4) {
+      const bool black = (p[0] | p[1] | p[2]) == 0;
+      const unsigned char f = static_cast<unsigned char>((black && p[3] == 0 ? QuietCells::kClear : 0) |
+                                                         (black ? QuietCells::kBlack : 0) |
+                                                         (p[0] == p[3] && p[1] == p[3] && p[2] == p[3] ? QuietCells::kWhite : 0));
+      row[x / k] &= f;
+    }
+  }
+  for (unsigned char f : q.flags) q.any |= f;
+  return q;
+}
+
+/// Texels [i0, i1] of an axis of n texels as they are read under the wrap mode: up to three
+/// ranges within 0..n−1 in `out` (pairs); answers their number.
+int wrapRange(long i0, long i1, int n, WrapMode mode, long out[6]) {
+  const long len = n;
+  if (mode == WrapMode::Clamp) {
+    out[0] = std::clamp(i0, 0L, len - 1);
+    out[1] = std::clamp(i1, 0L, len - 1);
+    return 1;
+  }
+  if (i1 - i0 + 1 >= (mode == WrapMode::Repeat ? len : 2 * len)) {
+    out[0] = 0;
+    out[1] = len - 1;
+    return 1;
+  }
+  if (mode == WrapMode::Repeat) {
+    const long a = ((i0 % len) + len) % len, b = a + (i1 - i0);
+    out[0] = a;
+    out[1] = std::min(b, len - 1);
+    if (b < len) return 1;
+    out[2] = 0;
+    out[3] = b - len;
+    return 2;
+  }
+  // Mirrored repeat: a period of 2n, the second half read backwards.
+  const long a = ((i0 % (2 * len)) + 2 * len) % (2 * len), b = a + (i1 - i0);  // b < 4n
+  int m = 0;
+  for (long p = 0; p < 4; ++p) {
+    const long lo = std::max(a, p * len), hi = std::min(b, (p + 1) * len - 1);
+    if (lo > hi) continue;
+    if (p % 2 == 0) {
+      out[2 * m] = lo - p * len;
+      out[2 * m + 1] = hi - p * len;
+    } else {
+      out[2 * m] = (p + 1) * len - 1 - hi;
+      out[2 * m + 1] = (p + 1) * len - 1 - lo;
+    }
+    if (++m == 3) break;
+  }
+  return m;
+}
+
 }  // namespace
+
+bool QuietCells::quiet(float u0, float v0, float u1, float v1, WrapMode wx, WrapMode wy, unsigned char want,
+                       int maxCells) const {
+  if ((any & want) != want || cols <= 0 || rows <= 0) return false;
+  constexpr float kFar = 1e6f;  // texture coordinates beyond this are not worth wrapping
+  if (!(std::fabs(u0) < kFar && std::fabs(u1) < kFar && std::fabs(v0) < kFar && std::fabs(v1) < kFar)) return false;
+  // A sample at texel position x reads texels floor(x − ½) and floor(x + ½); half a texel more
+  // on each side allows for the rasteriser's rounding.
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  long xs[6], ys[6];
+  const int nx = wrapRange(static_cast<long>(std::floor(u0 * fw - 1)), static_cast<long>(std::floor(u1 * fw + 1)), w, wx, xs);
+  const int ny = wrapRange(static_cast<long>(std::floor(v0 * fh - 1)), static_cast<long>(std::floor(v1 * fh + 1)), h, wy, ys);
+  long across = 0, down = 0;
+  for (int i = 0; i < nx; ++i) across += xs[2 * i + 1] / kCell - xs[2 * i] / kCell + 1;
+  for (int j = 0; j < ny; ++j) down += ys[2 * j + 1] / kCell - ys[2 * j] / kCell + 1;
+  if (across * down > maxCells) return false;
+  for (int j = 0; j < ny; ++j)
+    for (long cy = ys[2 * j] / kCell; cy <= ys[2 * j + 1] / kCell; ++cy) {
+      const unsigned char* row = flags.data() + static_cast<size_t>(cy) * static_cast<size_t>(cols);
+      for (int i = 0; i < nx; ++i)
+        for (long cx = xs[2 * i] / kCell; cx <= xs[2 * i + 1] / kCell; ++cx)
+          if ((row[cx] & want) != want) return false;
+    }
+  return true;
+}
 
 std::shared_ptr<const PictureCover> computeCover(const unsigned char* rgba, int w, int h) {
   auto c = std::make_shared<PictureCover>();
@@ -117,6 +207,7 @@ std::shared_ptr<const PictureCover> computeCover(const unsigned char* rgba, int 
   c->opaque = true;
   for (size_t i = 0, n = static_cast<size_t>(w) * static_cast<size_t>(h); i < n && c->opaque; ++i) c->opaque = rgba[i * 4 + 3] == 255;
   solidRect(rgba, w, h, c->solid);
+  c->quiet = quietCells(rgba, w, h);
   c->notWhite = hullOf(rgba, w, h, [](const unsigned char* p) { return p[0] != p[3] || p[1] != p[3] || p[2] != p[3]; });
   return c;
 }

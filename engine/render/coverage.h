@@ -17,6 +17,29 @@ namespace engine {
 /// Convex outline, counter-clockwise in y-down coordinates or clockwise, either is accepted.
 using Polygon = std::vector<Point>;
 
+/// Where a picture leaves the target as it is, in cells of kCell × kCell texels: one byte of
+/// flags a cell, rows top first. A convex outline cannot carve out holes (the inside of a
+/// crescent, the black between stars or clouds); the renderer skips the tiles of the target
+/// whose texels all lie in cells quiet for the blending at hand (renderer_occlusion.cpp).
+struct QuietCells {
+  static constexpr int kCell = 4;  ///< texels a cell side
+  enum : unsigned char {
+    kClear = 1,  ///< every texel has alpha 0 (and so colour 0, premultiplied)
+    kBlack = 2,  ///< every texel has colour 0 (alpha may be anything)
+    kWhite = 4,  ///< every texel's colour equals its alpha (premultiplied white or clear)
+  };
+  int w = 0, h = 0;        ///< the picture's texels
+  int cols = 0, rows = 0;  ///< cells across and down (the last ones may be partial)
+  std::vector<unsigned char> flags;
+  unsigned char any = 0;   ///< flags at least one cell has
+
+  /// Whether every texel the linear filter can read for samples in the texture rectangle
+  /// [u0, u1] × [v0, v1] (texture coordinates; one texel of reach, wrapped on repeating
+  /// axes, clamped on clamped ones) lies in cells that all have the flags `want`. False when
+  /// that would take more than `maxCells` cells to tell.
+  bool quiet(float u0, float v0, float u1, float v1, WrapMode wx, WrapMode wy, unsigned char want, int maxCells) const;
+};
+
 /// Outlines of a picture's texels that matter, one per kind of blending (see renderer.cpp).
 /// An empty polygon with `full` false means no texel matters; `full` means the whole picture.
 struct PictureCover {
@@ -31,6 +54,7 @@ struct PictureCover {
   /// A rectangle (uMin, vMin, uMax, vMax; texture coordinates) where every sample, filter
   /// included, has alpha exactly 1; empty (uMin >= uMax) when there is none worth keeping.
   float solid[4] = {0, 0, 0, 0};
+  QuietCells quiet;
 };
 
 /// Computes the cover of premultiplied RGBA texels (top row first). Pictures whose texels

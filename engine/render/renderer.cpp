@@ -330,7 +330,7 @@ void Renderer::drawImage(const Image& img, const State& s) {
     std::copy_n(px, 4, poly);
     n = 4;
   }
-  if (emitByTiles(t->id, s, poly, n, toUv, c, box)) return;
+  if (emitByTiles(t->id, s, poly, n, toUv, c, box, t->cover.get(), img.wrapX, img.wrapY)) return;
   emitPolygon(t->id, s, poly, n, toUv, c, box);
 }
 

@@ -173,17 +173,22 @@ private:
   std::unordered_map<unsigned long long, SnapshotCover> snapshotCovers_;  // by target key
   SnapshotCover* collecting_ = nullptr;  // where the first walk puts a snapshot's opaque parts
   /// Draws the polygon in pieces along the target's tiles: none where a later picture hides
-  /// the tile, without masks where the masks are exactly opaque over the tile, with them
+  /// the tile or where every texel the tile reads of `cover`'s picture leaves the target as
+  /// it is, without masks where the masks are exactly opaque over the tile, with them
   /// elsewhere. False (nothing drawn) when every tile it touches is of the last kind.
   bool emitByTiles(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv, const float c[4],
-                    const float box[4]);
+                    const float box[4], const PictureCover* cover = nullptr, WrapMode wrapX = WrapMode::Clamp,
+                    WrapMode wrapY = WrapMode::Clamp);
+  /// The flags (QuietCells) a picture's cells need to leave the target unchanged under the
+  /// state's blending and tint; 0 when none will do.
+  unsigned char quietFlags(const State& s) const;
   bool occluded(const Bounds& b, const PixelRect& clip) const;
   void markTiles(const Point* poly, int n, int seq);
   static constexpr int kTile = 16;  // pixels
   bool occlusion_ = true, prepass_ = false, unmasking_ = true;
   int seq_ = 0, curSeq_ = -1, targetDepth_ = 0;
   int tilesX_ = 0, tilesY_ = 0, targetW_ = 0, targetH_ = 0;
-  std::vector<int> rowKinds_;  // two rows of tile kinds, reused
+  std::vector<int> rowKinds_;  // tile kinds of the picture being cut, reused
   std::vector<std::pair<int, PixelRect>> pieces_;  // tile kind and rectangle, reused
   int curTargetW_ = 0, curTargetH_ = 0;  // the target being drawn into, pixels
   // Whether anything was drawn on the screen yet this frame, and whether it was cleared to

@@ -154,11 +154,33 @@ void Renderer::markTiles(const Point* poly, int n, int seq) {
   }
 }
 
+unsigned char Renderer::quietFlags(const State& s) const {
+  switch (s.blend) {
+    case BlendMode::Normal: return QuietCells::kClear;  // src + dst(1 − a): alpha 0 adds nothing
+    case BlendMode::Add: return QuietCells::kBlack;     // src + dst, alpha kept: colour 0 adds nothing
+    case BlendMode::Multiply:
+      // dst(src + 1 − a), alpha kept: src = a leaves dst, opacity and all; a tint breaks that
+      // equality except where a = 0.
+      return s.tint.r == 1 && s.tint.g == 1 && s.tint.b == 1 ? QuietCells::kWhite : QuietCells::kClear;
+    case BlendMode::Screen:
+      // src + dst(1 − src), alpha a + dst(1 − a): black keeps the colour but writes alpha,
+      // unless the target is opaque already, as the screen cleared to opaque black stays.
+      return targetDepth_ == 0 && clearBlack_ ? QuietCells::kBlack : QuietCells::kClear;
+  }
+  return 0;
+}
+
 bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv,
-                           const float c[4], const float box[4]) {
+                           const float c[4], const float box[4], const PictureCover* cover, WrapMode wrapX,
+                           WrapMode wrapY) {
+  // Cells a tile may look at before it is simply drawn: a picture drawn at under half its
+  // size (more than 8 cells of 4 texels under a 16-pixel tile) gains little from the look.
+  constexpr int kMaxQuietCells = 64;
   const bool hiding = curSeq_ >= 0 && occlusion_ && !occ_.empty();
   const bool solid = unmasking_ && s.mask != 0 && s.solidN > 0;
-  if (!hiding && !solid) return false;
+  const unsigned char want = trimming_ && cover ? quietFlags(s) : 0;
+  const bool quiet = want != 0 && (cover->quiet.any & want) == want;
+  if (!hiding && !solid && !quiet) return false;
   float x0 = poly[0].x, x1 = poly[0].x, y0 = poly[0].y, y1 = poly[0].y;
   for (int i = 1; i < n; ++i) {
     x0 = std::min(x0, poly[i].x);
@@ -174,11 +196,32 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   if (x0 >= x1 || y0 >= y1) return false;
   const int tx0 = static_cast<int>(std::floor(x0 / kTile)), ty0 = static_cast<int>(std::floor(y0 / kTile));
   const int tx1 = static_cast<int>(std::ceil(x1 / kTile)) - 1, ty1 = static_cast<int>(std::ceil(y1 / kTile)) - 1;
-  // Per tile: 0 hidden by a later opaque picture, 1 drawn with the masks, 2 inside the part
-  // of the masks that is exactly opaque, so drawn without them (the cheaper shader).
+  // Whether every texel the tile's pixels read (as far as the polygon reaches into the
+  // tile) leaves the target unchanged. The texture coordinates are affine in the pixel, so
+  // the corners bound them; the shader's clamp to `box` only narrows them further.
+  auto silent = [&](int tx, int ty) {
+    const float ax = std::max(static_cast<float>(tx * kTile), x0), ay = std::max(static_cast<float>(ty * kTile), y0);
+    const float bx = std::min(static_cast<float>((tx + 1) * kTile), x1), by = std::min(static_cast<float>((ty + 1) * kTile), y1);
+    const Point q[4] = {toUv.apply(ax, ay), toUv.apply(bx, ay), toUv.apply(bx, by), toUv.apply(ax, by)};
+    float u0 = q[0].x, u1 = q[0].x, v0 = q[0].y, v1 = q[0].y;
+    for (const Point& p : q) {
+      u0 = std::min(u0, p.x);
+      u1 = std::max(u1, p.x);
+      v0 = std::min(v0, p.y);
+      v1 = std::max(v1, p.y);
+    }
+    u0 = std::clamp(u0, box[0], box[2]);
+    u1 = std::clamp(u1, box[0], box[2]);
+    v0 = std::clamp(v0, box[1], box[3]);
+    v1 = std::clamp(v1, box[1], box[3]);
+    return cover->quiet.quiet(u0, v0, u1, v1, wrapX, wrapY, want, kMaxQuietCells);
+  };
+  // Per tile: 0 hidden by a later opaque picture or silent, 1 drawn with the masks, 2 inside
+  // the part of the masks that is exactly opaque, so drawn without them (the cheaper shader).
   auto kind = [&](int tx, int ty) {
     if (hiding && occ_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx)] > curSeq_)
       return 0;
+    if (quiet && silent(tx, ty)) return 0;
     if (solid) {
       const float ax = static_cast<float>(tx * kTile), ay = static_cast<float>(ty * kTile);
       const float bx = std::min(static_cast<float>((tx + 1) * kTile), tw), by = std::min(static_cast<float>((ty + 1) * kTile), th);
@@ -188,13 +231,15 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     }
     return 1;
   };
-  const int cols = tx1 - tx0 + 1;
-  rowKinds_.resize(static_cast<size_t>(2 * cols));
-  int* cur = rowKinds_.data();
-  int* next = cur + cols;
+  const int cols = tx1 - tx0 + 1, rows = ty1 - ty0 + 1;
+  rowKinds_.resize(static_cast<size_t>(cols) * static_cast<size_t>(rows));
   bool special = false;
-  for (int ty = ty0; ty <= ty1 && !special; ++ty)
-    for (int tx = tx0; tx <= tx1 && !special; ++tx) special = kind(tx, ty) != 1;
+  for (int ty = ty0; ty <= ty1; ++ty)
+    for (int tx = tx0; tx <= tx1; ++tx) {
+      const int k = kind(tx, ty);
+      rowKinds_[static_cast<size_t>(ty - ty0) * static_cast<size_t>(cols) + static_cast<size_t>(tx - tx0)] = k;
+      special |= k != 1;
+    }
   if (!special) return false;
   // Pieces cut along tile edges: whole pixel lines, so neighbouring pieces neither overlap
   // nor leave a gap, whatever their corners. Rows alike are cut as one.
@@ -205,16 +250,10 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   double after = 0;
   State open = s;
   open.mask = 0;
-  auto fill = [&](int ty, int* row) {
-    for (int tx = tx0; tx <= tx1; ++tx) row[tx - tx0] = kind(tx, ty);
-  };
   int rowStart = ty0;
-  fill(ty0, cur);
   for (int ty = ty0; ty <= ty1; ++ty) {
-    if (ty < ty1) {
-      fill(ty + 1, next);
-      if (std::equal(cur, cur + cols, next)) continue;
-    }
+    const int* cur = rowKinds_.data() + static_cast<size_t>(ty - ty0) * static_cast<size_t>(cols);
+    if (ty < ty1 && std::equal(cur, cur + cols, cur + cols)) continue;
     for (int a = 0; a < cols;) {
       int b = a;
       while (b + 1 < cols && cur[b + 1] == cur[a]) ++b;
@@ -226,7 +265,6 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
       a = b + 1;
     }
     rowStart = ty + 1;
-    std::swap(cur, next);
   }
   // The pieces do not overlap, so they may go in any order: those without masks first, then
   // the others, two runs the batcher can join.

@@ -1,0 +1,175 @@
+// Pictures with holes: the tiles of the target whose texels all leave it unchanged under the
+// picture's blending are not drawn, and the frame stays what it was without the saving.
+#include <cmath>
+
+#include "engine/display/snapshot.h"
+#include "tests/engine/render/render_fixture.h"
+
+namespace engine::test {
+namespace {
+
+constexpr int kRingTexels = 64;
+constexpr float kOuter = 26, kInner = 18;  // texels from the picture's centre
+constexpr float kRingScale = 2;
+
+/// A ring: `ring` between the radii (from the centre on when `filled`), `quiet` elsewhere.
+std::function<Rgba(int, int)> ringPixels(Rgba ring, Rgba quiet, bool filled = false) {
+  return [=](int x, int y) {
+    const float dx = static_cast<float>(x) + 0.5f - kRingTexels / 2.0f, dy = static_cast<float>(y) + 0.5f - kRingTexels / 2.0f;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    if ((r < kInner && !filled) || r > kOuter) return quiet;
+    return Rgba{ring.r, (ring.g + x * 3) % 256, (ring.b + y * 3) % 256, ring.a};  // some texture in the band
+  };
+}
+
+class QuietCellsTest : public RenderTest {
+protected:
+  /// An opaque ramp under everything, so that a pixel wrongly drawn or wrongly left shows.
+  void backdrop() {
+    const std::string ramp = picture("ramp.png", kW, kH, [](int x, int y) { return Rgba{x * 2, y, 255 - x, 255}; });
+    imageAt(ramp, 0, 0);
+  }
+
+  struct Frame {
+    std::vector<unsigned char> px;
+    double covered = 0;
+  };
+  /// The frame with and without the savings of trimming (the outline and the quiet cells).
+  std::pair<Frame, Frame> drawBoth() {
+    renderer_->setTrimming(false);
+    draw();
+    Frame off{renderer_->readPixels(0, 0, kW, kH), renderer_->stats().coveredPixels};
+    renderer_->setTrimming(true);
+    draw();
+    Frame on{renderer_->readPixels(0, 0, kW, kH), renderer_->stats().coveredPixels};
+    return {off, on};
+  }
+
+  /// Largest difference of one channel, alpha included.
+  static int maxDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    int m = a.size() == b.size() ? 0 : 255;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) m = std::max(m, std::abs(a[i] - b[i]));
+    return m;
+  }
+};
+
+struct RingCase {
+  const char* name;
+  BlendMode blend;
+  Rgba ring, quiet;
+  int channels;
+  Color tint;
+  float rotation;
+  bool holeSkipped;  // whether the middle leaves the target as it is
+};
+
+class QuietRing : public QuietCellsTest, public ::testing::WithParamInterface<RingCase> {};
+
+TEST_P(QuietRing, IsDrawnOnlyWhereItChangesTheTarget) {
+  const RingCase& c = GetParam();
+  backdrop();
+  std::shared_ptr<Image> pics[2];
+  for (int filled = 0; filled < 2; ++filled) {
+    const std::string name = filled ? "disc.png" : "ring.png";
+    auto& pic = pics[filled] = imageAt(picture(name, kRingTexels, kRingTexels, ringPixels(c.ring, c.quiet, filled), c.channels), 0, 0);
+    pic->anchorX = pic->anchorY = 0.5f;
+    pic->x = kW / 2.0f;
+    pic->y = kH / 2.0f;
+    pic->xScale = pic->yScale = kRingScale;
+    pic->rotation = c.rotation;
+    pic->blend = c.blend;
+    pic->tint = c.tint;
+    pic->alpha = 0.8f;
+  }
+  pics[1]->isVisible = false;
+  const auto [off, on] = drawBoth();
+  EXPECT_EQ(maxDifference(off.px, on.px), 0);
+  EXPECT_LE(on.covered, off.covered);
+  // The same outline filled: whatever its outline saves, the ring saves too, and the tiles
+  // wholly inside its hole on top (five texels in from its edge: the filter's reach, the
+  // rasteriser's rounding and the cells' own size; a turned tile reads a wider box).
+  pics[0]->isVisible = false;
+  pics[1]->isVisible = true;
+  const auto [discOff, discOn] = drawBoth();
+  EXPECT_EQ(maxDifference(discOff.px, discOn.px), 0);
+  if (!c.holeSkipped) {
+    EXPECT_NEAR(on.covered, discOn.covered, 1);
+    return;
+  }
+  const float turn = c.rotation * 3.14159265f / 180, wider = 8 * (std::fabs(std::cos(turn)) + std::fabs(std::sin(turn)) - 1);
+  const float hole = (kInner - 5) * kRingScale - wider;
+  int holeTiles = 0;
+  for (int ty = 0; ty * 16 < kH; ++ty)
+    for (int tx = 0; tx * 16 < kW; ++tx) {
+      bool inside = true;
+      for (int k = 0; k < 4; ++k) {
+        const float dx = static_cast<float>((tx + k % 2) * 16) - kW / 2.0f, dy = static_cast<float>((ty + k / 2) * 16) - kH / 2.0f;
+        inside &= dx * dx + dy * dy < hole * hole;
+      }
+      holeTiles += inside;
+    }
+  ASSERT_GE(holeTiles, 2);
+  EXPECT_LE(on.covered, discOn.covered - holeTiles * 256 + 1) << holeTiles << " tiles in the hole";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blends, QuietRing,
+    ::testing::Values(RingCase{"normal", BlendMode::Normal, {250, 40, 90, 160}, {0, 0, 0, 0}, 4, {1, 1, 1, 1}, 0, true},
+                      RingCase{"normalTurned", BlendMode::Normal, {250, 40, 90, 160}, {0, 0, 0, 0}, 4, {1, 1, 1, 1}, 30, true},
+                      RingCase{"additive", BlendMode::Add, {200, 120, 40, 255}, {0, 0, 0, 255}, 3, {0.5f, 1, 0.8f, 1}, 0, true},
+                      RingCase{"screen", BlendMode::Screen, {200, 120, 40, 255}, {0, 0, 0, 255}, 3, {1, 1, 1, 1}, 0, true},
+                      RingCase{"multiplied", BlendMode::Multiply, {90, 160, 40, 255}, {255, 255, 255, 255}, 3, {1, 1, 1, 1}, 0, true},
+                      // A tint darkens even white: only transparent texels leave the target.
+                      RingCase{"multipliedTinted", BlendMode::Multiply, {90, 160, 40, 255}, {255, 255, 255, 255}, 3,
+                               {0.6f, 0.9f, 0.7f, 1}, 0, false}),
+    [](const ::testing::TestParamInfo<RingCase>& i) { return std::string(i.param.name); });
+
+TEST_F(QuietCellsTest, ScreenBlackInsideASnapshotStillWritesItsAlpha) {
+  // On the screen, opaque black under screen blending changes nothing; in a snapshot cleared
+  // to transparent it makes the texture opaque, so the snapshot hides the backdrop there.
+  backdrop();
+  auto snap = Snapshot::create(kW, kH);
+  snap->x = kW / 2.0f;
+  snap->y = kH / 2.0f;
+  snap->clearColor = {0, 0, 0, 0};
+  auto ring = imageAt(picture("ring.png", kRingTexels, kRingTexels, ringPixels({200, 120, 40, 255}, {0, 0, 0, 255}), 3),
+                      0, 0, snap.get());
+  ring->anchorX = ring->anchorY = 0.5f;
+  ring->xScale = ring->yScale = kRingScale;
+  ring->blend = BlendMode::Screen;
+  root().insert(snap);
+  const auto [off, on] = drawBoth();
+  EXPECT_EQ(maxDifference(off.px, on.px), 0);
+  EXPECT_TRUE(near(at(kW / 2, kH / 2), rgb(0, 0, 0)));  // the snapshot's opaque black middle
+}
+
+struct WrapCase {
+  const char* name;
+  WrapMode wrap;
+};
+
+class QuietEdge : public QuietCellsTest, public ::testing::WithParamInterface<WrapCase> {};
+
+TEST_P(QuietEdge, TheFilterReachesAcrossCellsAndRepeatingEdges) {
+  // Black but for two columns, added at three pixels a texel from pixel 4: texel 4 begins at
+  // the tile edge x = 16, yet the pixels just right of it still read column 3; column 0 is
+  // read at the right edge through a repeating axis.
+  backdrop();
+  auto pic = imageAt(picture("columns.png", 32, 32,
+                             [](int x, int) { return x == 0 || x == 3 ? Rgba{255, 255, 255, 255} : Rgba{0, 0, 0, 255}; }, 3),
+                     4, 20);
+  pic->xScale = pic->yScale = 3;
+  pic->wrapX = GetParam().wrap;
+  pic->blend = BlendMode::Add;
+  const auto [off, on] = drawBoth();
+  EXPECT_EQ(maxDifference(off.px, on.px), 0);
+  EXPECT_LT(on.covered, off.covered - 0.4 * 96 * 96);  // the black between is not drawn
+}
+
+INSTANTIATE_TEST_SUITE_P(Wraps, QuietEdge,
+                         ::testing::Values(WrapCase{"clamp", WrapMode::Clamp}, WrapCase{"repeat", WrapMode::Repeat},
+                                           WrapCase{"mirror", WrapMode::Mirror}),
+                         [](const ::testing::TestParamInfo<WrapCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace engine::test
