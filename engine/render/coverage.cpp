@@ -174,26 +174,28 @@ int wrapRange(long i0, long i1, int n, WrapMode mode, long out[6]) {
 
 }  // namespace
 
-bool QuietCells::quiet(float u0, float v0, float u1, float v1, WrapMode wx, WrapMode wy, unsigned char want,
-                       int maxCells) const {
-  if ((any & want) != want || cols <= 0 || rows <= 0) return false;
+QuietCells::Span QuietCells::span(float t0, float t1, bool down, WrapMode mode) const {
+  Span sp;
   constexpr float kFar = 1e6f;  // texture coordinates beyond this are not worth wrapping
-  if (!(std::fabs(u0) < kFar && std::fabs(u1) < kFar && std::fabs(v0) < kFar && std::fabs(v1) < kFar)) return false;
+  const int n = down ? h : w;
+  if (n <= 0 || !(std::fabs(t0) < kFar && std::fabs(t1) < kFar)) return sp;
   // A sample at texel position x reads texels floor(x − ½) and floor(x + ½); half a texel more
   // on each side allows for the rasteriser's rounding.
-  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  long xs[6], ys[6];
-  const int nx = wrapRange(static_cast<long>(std::floor(u0 * fw - 1)), static_cast<long>(std::floor(u1 * fw + 1)), w, wx, xs);
-  const int ny = wrapRange(static_cast<long>(std::floor(v0 * fh - 1)), static_cast<long>(std::floor(v1 * fh + 1)), h, wy, ys);
-  long across = 0, down = 0;
-  for (int i = 0; i < nx; ++i) across += xs[2 * i + 1] / kCell - xs[2 * i] / kCell + 1;
-  for (int j = 0; j < ny; ++j) down += ys[2 * j + 1] / kCell - ys[2 * j] / kCell + 1;
-  if (across * down > maxCells) return false;
-  for (int j = 0; j < ny; ++j)
-    for (long cy = ys[2 * j] / kCell; cy <= ys[2 * j + 1] / kCell; ++cy) {
+  const float fn = static_cast<float>(n);
+  long texels[6];
+  sp.n = wrapRange(static_cast<long>(std::floor(t0 * fn - 1)), static_cast<long>(std::floor(t1 * fn + 1)), n, mode, texels);
+  for (int i = 0; i < 2 * sp.n; ++i) sp.r[i] = texels[i] / kCell;
+  for (int i = 0; i < sp.n; ++i) sp.cells += sp.r[2 * i + 1] - sp.r[2 * i] + 1;
+  return sp;
+}
+
+bool QuietCells::quiet(const Span& across, const Span& down, unsigned char want, int maxCells) const {
+  if ((any & want) != want || across.n == 0 || down.n == 0 || across.cells * down.cells > maxCells) return false;
+  for (int j = 0; j < down.n; ++j)
+    for (long cy = down.r[2 * j]; cy <= down.r[2 * j + 1]; ++cy) {
       const unsigned char* row = flags.data() + static_cast<size_t>(cy) * static_cast<size_t>(cols);
-      for (int i = 0; i < nx; ++i)
-        for (long cx = xs[2 * i] / kCell; cx <= xs[2 * i + 1] / kCell; ++cx)
+      for (int i = 0; i < across.n; ++i)
+        for (long cx = across.r[2 * i]; cx <= across.r[2 * i + 1]; ++cx)
           if ((row[cx] & want) != want) return false;
     }
   return true;

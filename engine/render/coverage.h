@@ -33,11 +33,22 @@ struct QuietCells {
   std::vector<unsigned char> flags;
   unsigned char any = 0;   ///< flags at least one cell has
 
-  /// Whether every texel the linear filter can read for samples in the texture rectangle
-  /// [u0, u1] × [v0, v1] (texture coordinates; one texel of reach, wrapped on repeating
-  /// axes, clamped on clamped ones) lies in cells that all have the flags `want`. False when
-  /// that would take more than `maxCells` cells to tell.
-  bool quiet(float u0, float v0, float u1, float v1, WrapMode wx, WrapMode wy, unsigned char want, int maxCells) const;
+  /// The cells along one axis that the linear filter can read for samples in [t0, t1]
+  /// (texture coordinates; one texel of reach, wrapped on a repeating axis, clamped on a
+  /// clamped one): up to three ranges, first and last cell each. n 0: too far out to tell.
+  struct Span {
+    int n = 0;
+    long cells = 0;  ///< cells in all ranges
+    long r[6] = {};
+  };
+  Span span(float t0, float t1, bool down, WrapMode mode) const;
+  /// Whether every cell of the spans has the flags `want`; false when that would take more
+  /// than `maxCells` cells to tell.
+  bool quiet(const Span& across, const Span& down, unsigned char want, int maxCells) const;
+  /// The same for samples in the texture rectangle [u0, u1] × [v0, v1].
+  bool quiet(float u0, float v0, float u1, float v1, WrapMode wx, WrapMode wy, unsigned char want, int maxCells) const {
+    return quiet(span(u0, u1, false, wx), span(v0, v1, true, wy), want, maxCells);
+  }
 };
 
 /// Outlines of a picture's texels that matter, one per kind of blending (see renderer.cpp).

@@ -189,6 +189,7 @@ private:
   int seq_ = 0, curSeq_ = -1, targetDepth_ = 0;
   int tilesX_ = 0, tilesY_ = 0, targetW_ = 0, targetH_ = 0;
   std::vector<int> rowKinds_;  // tile kinds of the picture being cut, reused
+  std::vector<QuietCells::Span> columnSpans_, rowSpans_;  // cells under each tile column and row, reused
   std::vector<std::pair<int, PixelRect>> pieces_;  // tile kind and rectangle, reused
   int curTargetW_ = 0, curTargetH_ = 0;  // the target being drawn into, pixels
   // Whether anything was drawn on the screen yet this frame, and whether it was cleared to

@@ -181,13 +181,14 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   const unsigned char want = trimming_ && cover ? quietFlags(s) : 0;
   const bool quiet = want != 0 && (cover->quiet.any & want) == want;
   if (!hiding && !solid && !quiet) return false;
-  float x0 = poly[0].x, x1 = poly[0].x, y0 = poly[0].y, y1 = poly[0].y;
+  float px0 = poly[0].x, px1 = poly[0].x, py0 = poly[0].y, py1 = poly[0].y;
   for (int i = 1; i < n; ++i) {
-    x0 = std::min(x0, poly[i].x);
-    x1 = std::max(x1, poly[i].x);
-    y0 = std::min(y0, poly[i].y);
-    y1 = std::max(y1, poly[i].y);
+    px0 = std::min(px0, poly[i].x);
+    px1 = std::max(px1, poly[i].x);
+    py0 = std::min(py0, poly[i].y);
+    py1 = std::max(py1, poly[i].y);
   }
+  float x0 = px0, x1 = px1, y0 = py0, y1 = py1;
   const float tw = static_cast<float>(curTargetW_), th = static_cast<float>(curTargetH_);
   x0 = std::max({x0, s.clip.x0, 0.0f});
   y0 = std::max({y0, s.clip.y0, 0.0f});
@@ -198,10 +199,40 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   const int tx1 = static_cast<int>(std::ceil(x1 / kTile)) - 1, ty1 = static_cast<int>(std::ceil(y1 / kTile)) - 1;
   // Whether every texel the tile's pixels read (as far as the polygon reaches into the
   // tile) leaves the target unchanged. The texture coordinates are affine in the pixel, so
-  // the corners bound them; the shader's clamp to `box` only narrows them further.
+  // the corners bound them; the shader's clamp to `box` only narrows them further. Without a
+  // turn, a tile reads what its column reads across and its row down.
+  const bool straight = toUv.b == 0 && toUv.c == 0;
+  auto tileX = [&](int tx, float& a, float& b) {
+    a = std::max(static_cast<float>(tx * kTile), x0);
+    b = std::min(static_cast<float>((tx + 1) * kTile), x1);
+  };
+  auto tileY = [&](int ty, float& a, float& b) {
+    a = std::max(static_cast<float>(ty * kTile), y0);
+    b = std::min(static_cast<float>((ty + 1) * kTile), y1);
+  };
+  if (quiet && straight) {
+    columnSpans_.resize(static_cast<size_t>(tx1 - tx0 + 1));
+    rowSpans_.resize(static_cast<size_t>(ty1 - ty0 + 1));
+    for (int tx = tx0; tx <= tx1; ++tx) {
+      float a, b;
+      tileX(tx, a, b);
+      const float u0 = std::clamp(toUv.a * a + toUv.tx, box[0], box[2]), u1 = std::clamp(toUv.a * b + toUv.tx, box[0], box[2]);
+      columnSpans_[static_cast<size_t>(tx - tx0)] = cover->quiet.span(std::min(u0, u1), std::max(u0, u1), false, wrapX);
+    }
+    for (int ty = ty0; ty <= ty1; ++ty) {
+      float a, b;
+      tileY(ty, a, b);
+      const float v0 = std::clamp(toUv.d * a + toUv.ty, box[1], box[3]), v1 = std::clamp(toUv.d * b + toUv.ty, box[1], box[3]);
+      rowSpans_[static_cast<size_t>(ty - ty0)] = cover->quiet.span(std::min(v0, v1), std::max(v0, v1), true, wrapY);
+    }
+  }
   auto silent = [&](int tx, int ty) {
-    const float ax = std::max(static_cast<float>(tx * kTile), x0), ay = std::max(static_cast<float>(ty * kTile), y0);
-    const float bx = std::min(static_cast<float>((tx + 1) * kTile), x1), by = std::min(static_cast<float>((ty + 1) * kTile), y1);
+    if (straight)
+      return cover->quiet.quiet(columnSpans_[static_cast<size_t>(tx - tx0)], rowSpans_[static_cast<size_t>(ty - ty0)], want,
+                                kMaxQuietCells);
+    float ax, bx, ay, by;
+    tileX(tx, ax, bx);
+    tileY(ty, ay, by);
     const Point q[4] = {toUv.apply(ax, ay), toUv.apply(bx, ay), toUv.apply(bx, by), toUv.apply(ax, by)};
     float u0 = q[0].x, u1 = q[0].x, v0 = q[0].y, v1 = q[0].y;
     for (const Point& p : q) {
@@ -268,12 +299,25 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   }
   // The pieces do not overlap, so they may go in any order: those without masks first, then
   // the others, two runs the batcher can join.
-  for (int want : {2, 1}) {
+  // An upright rectangle (most pictures) is cut by intersecting rectangles.
+  const bool upright = n == 4 && ((poly[0].x == poly[1].x && poly[1].y == poly[2].y && poly[2].x == poly[3].x && poly[3].y == poly[0].y) ||
+                                  (poly[0].y == poly[1].y && poly[1].x == poly[2].x && poly[2].y == poly[3].y && poly[3].x == poly[0].x));
+  for (int pass : {2, 1}) {
     for (const auto& [k, r] : pieces_) {
-      if (k != want) continue;
+      if (k != pass) continue;
       const Point rect[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
       Point piece[64];
-      const int m = clipConvex(poly, n, rect, 4, piece, 64);
+      int m = 0;
+      if (upright) {
+        const PixelRect cut = r.intersect({px0, py0, px1, py1});
+        if (cut.empty()) continue;
+        const PixelRect in = cut.intersect(s.clip);
+        if (!in.empty()) after += static_cast<double>(in.x1 - in.x0) * static_cast<double>(in.y1 - in.y0);
+        const Point corners[4] = {{cut.x0, cut.y0}, {cut.x1, cut.y0}, {cut.x1, cut.y1}, {cut.x0, cut.y1}};
+        emitPolygon(tex, k == 2 ? open : s, corners, 4, toUv, c, box);
+        continue;
+      }
+      m = clipConvex(poly, n, rect, 4, piece, 64);
       if (m <= 0) continue;
       emitPolygon(tex, k == 2 ? open : s, piece, m, toUv, c, box);
       Point shown[64];
