@@ -189,6 +189,25 @@ QuietCells::Span QuietCells::span(float t0, float t1, bool down, WrapMode mode) 
   return sp;
 }
 
+unsigned char QuietCells::at(float u, float v, WrapMode wx, WrapMode wy) const {
+  constexpr float kFar = 1e6f;
+  if (cols <= 0 || rows <= 0 || !(std::fabs(u) < kFar && std::fabs(v) < kFar)) return 0;
+  // The texel the position falls in is one of the two the filter reads along each axis.
+  auto texel = [](float t, int n, WrapMode mode) {
+    const long i = static_cast<long>(std::floor(t * static_cast<float>(n))), len = n;
+    switch (mode) {
+      case WrapMode::Clamp: return std::clamp(i, 0L, len - 1);
+      case WrapMode::Repeat: return ((i % len) + len) % len;
+      case WrapMode::Mirror: {
+        const long m = ((i % (2 * len)) + 2 * len) % (2 * len);
+        return m < len ? m : 2 * len - 1 - m;
+      }
+    }
+    return 0L;
+  };
+  return flags[static_cast<size_t>(texel(v, h, wy) / kCell) * static_cast<size_t>(cols) + static_cast<size_t>(texel(u, w, wx) / kCell)];
+}
+
 bool QuietCells::quiet(const Span& across, const Span& down, unsigned char want, int maxCells) const {
   if ((any & want) != want || across.n == 0 || down.n == 0 || across.cells * down.cells > maxCells) return false;
   for (int j = 0; j < down.n; ++j)

@@ -45,6 +45,10 @@ struct QuietCells {
   /// Whether every cell of the spans has the flags `want`; false when that would take more
   /// than `maxCells` cells to tell.
   bool quiet(const Span& across, const Span& down, unsigned char want, int maxCells) const;
+  /// The flags of the cell that holds the texel at (u, v) (texture coordinates, wrapped or
+  /// clamped); 0 when it is too far out to tell. A quick test: a tile is quiet only if the
+  /// cell under its middle is.
+  unsigned char at(float u, float v, WrapMode wx, WrapMode wy) const;
   /// The same for samples in the texture rectangle [u0, u1] × [v0, v1].
   bool quiet(float u0, float v0, float u1, float v1, WrapMode wx, WrapMode wy, unsigned char want, int maxCells) const {
     return quiet(span(u0, u1, false, wx), span(v0, v1, true, wy), want, maxCells);

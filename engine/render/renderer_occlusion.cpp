@@ -199,9 +199,10 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   const int tx1 = static_cast<int>(std::ceil(x1 / kTile)) - 1, ty1 = static_cast<int>(std::ceil(y1 / kTile)) - 1;
   // Whether every texel the tile's pixels read (as far as the polygon reaches into the
   // tile) leaves the target unchanged. The texture coordinates are affine in the pixel, so
-  // the corners bound them; the shader's clamp to `box` only narrows them further. Without a
-  // turn, a tile reads what its column reads across and its row down.
-  const bool straight = toUv.b == 0 && toUv.c == 0;
+  // the corners bound them; the shader's clamp to `box` only narrows them further. Upright
+  // or turned a quarter, a tile reads what its column reads along one texture axis and its
+  // row along the other (the other term, less than half a texel over the whole picture, is
+  // taken in whole).
   auto tileX = [&](int tx, float& a, float& b) {
     a = std::max(static_cast<float>(tx * kTile), x0);
     b = std::min(static_cast<float>((tx + 1) * kTile), x1);
@@ -210,29 +211,46 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     a = std::max(static_cast<float>(ty * kTile), y0);
     b = std::min(static_cast<float>((ty + 1) * kTile), y1);
   };
-  if (quiet && straight) {
+  const float texW = quiet ? static_cast<float>(cover->quiet.w) : 0, texH = quiet ? static_cast<float>(cover->quiet.h) : 0;
+  const float reachX = x1 - x0, reachY = y1 - y0;
+  const bool upright = std::fabs(toUv.c) * reachY * texW + std::fabs(toUv.b) * reachX * texH < 0.5f;
+  const bool quarter = !upright && std::fabs(toUv.a) * reachX * texW + std::fabs(toUv.d) * reachY * texH < 0.5f;
+  // Where q = kx·x + ky·y + k0 runs over [xa, xb] × [ya, yb], clamped as the shader clamps.
+  auto range = [](float kx, float ky, float k0, float xa, float xb, float ya, float yb, float lo, float hi) {
+    const float q0 = k0 + std::min(kx * xa, kx * xb) + std::min(ky * ya, ky * yb);
+    const float q1 = k0 + std::max(kx * xa, kx * xb) + std::max(ky * ya, ky * yb);
+    return std::pair{std::clamp(q0, lo, hi), std::clamp(q1, lo, hi)};
+  };
+  if (quiet && (upright || quarter)) {
     columnSpans_.resize(static_cast<size_t>(tx1 - tx0 + 1));
     rowSpans_.resize(static_cast<size_t>(ty1 - ty0 + 1));
     for (int tx = tx0; tx <= tx1; ++tx) {
       float a, b;
       tileX(tx, a, b);
-      const float u0 = std::clamp(toUv.a * a + toUv.tx, box[0], box[2]), u1 = std::clamp(toUv.a * b + toUv.tx, box[0], box[2]);
-      columnSpans_[static_cast<size_t>(tx - tx0)] = cover->quiet.span(std::min(u0, u1), std::max(u0, u1), false, wrapX);
+      const auto [q0, q1] = upright ? range(toUv.a, toUv.c, toUv.tx, a, b, y0, y1, box[0], box[2])
+                                    : range(toUv.b, toUv.d, toUv.ty, a, b, y0, y1, box[1], box[3]);
+      columnSpans_[static_cast<size_t>(tx - tx0)] = cover->quiet.span(q0, q1, !upright, upright ? wrapX : wrapY);
     }
     for (int ty = ty0; ty <= ty1; ++ty) {
       float a, b;
       tileY(ty, a, b);
-      const float v0 = std::clamp(toUv.d * a + toUv.ty, box[1], box[3]), v1 = std::clamp(toUv.d * b + toUv.ty, box[1], box[3]);
-      rowSpans_[static_cast<size_t>(ty - ty0)] = cover->quiet.span(std::min(v0, v1), std::max(v0, v1), true, wrapY);
+      const auto [q0, q1] = upright ? range(toUv.b, toUv.d, toUv.ty, x0, x1, a, b, box[1], box[3])
+                                    : range(toUv.a, toUv.c, toUv.tx, x0, x1, a, b, box[0], box[2]);
+      rowSpans_[static_cast<size_t>(ty - ty0)] = cover->quiet.span(q0, q1, upright, upright ? wrapY : wrapX);
     }
   }
   auto silent = [&](int tx, int ty) {
-    if (straight)
-      return cover->quiet.quiet(columnSpans_[static_cast<size_t>(tx - tx0)], rowSpans_[static_cast<size_t>(ty - ty0)], want,
-                                kMaxQuietCells);
+    if (upright || quarter) {
+      const QuietCells::Span& column = columnSpans_[static_cast<size_t>(tx - tx0)];
+      const QuietCells::Span& row = rowSpans_[static_cast<size_t>(ty - ty0)];
+      return upright ? cover->quiet.quiet(column, row, want, kMaxQuietCells) : cover->quiet.quiet(row, column, want, kMaxQuietCells);
+    }
     float ax, bx, ay, by;
     tileX(tx, ax, bx);
     tileY(ty, ay, by);
+    const Point mid = toUv.apply((ax + bx) / 2, (ay + by) / 2);
+    if ((cover->quiet.at(std::clamp(mid.x, box[0], box[2]), std::clamp(mid.y, box[1], box[3]), wrapX, wrapY) & want) != want)
+      return false;
     const Point q[4] = {toUv.apply(ax, ay), toUv.apply(bx, ay), toUv.apply(bx, by), toUv.apply(ax, by)};
     float u0 = q[0].x, u1 = q[0].x, v0 = q[0].y, v1 = q[0].y;
     for (const Point& p : q) {
@@ -269,8 +287,15 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     for (int tx = tx0; tx <= tx1; ++tx) {
       const int k = kind(tx, ty);
       rowKinds_[static_cast<size_t>(ty - ty0) * static_cast<size_t>(cols) + static_cast<size_t>(tx - tx0)] = k;
-      special |= k != 1;
     }
+  // A lone tile left out between two drawn alike costs the rasteriser one more piece to set
+  // up, which a 16-pixel square does not repay: such tiles are drawn (as without the saving).
+  for (int ty = 0; ty < rows; ++ty) {
+    int* row = rowKinds_.data() + static_cast<size_t>(ty) * static_cast<size_t>(cols);
+    for (int tx = 1; tx + 1 < cols; ++tx)
+      if (row[tx] == 0 && row[tx - 1] != 0 && row[tx - 1] == row[tx + 1]) row[tx] = row[tx - 1];
+    for (int tx = 0; tx < cols; ++tx) special |= row[tx] != 1;
+  }
   if (!special) return false;
   // Pieces cut along tile edges: whole pixel lines, so neighbouring pieces neither overlap
   // nor leave a gap, whatever their corners. Rows alike are cut as one.
@@ -300,7 +325,7 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   // The pieces do not overlap, so they may go in any order: those without masks first, then
   // the others, two runs the batcher can join.
   // An upright rectangle (most pictures) is cut by intersecting rectangles.
-  const bool upright = n == 4 && ((poly[0].x == poly[1].x && poly[1].y == poly[2].y && poly[2].x == poly[3].x && poly[3].y == poly[0].y) ||
+  const bool boxed = n == 4 && ((poly[0].x == poly[1].x && poly[1].y == poly[2].y && poly[2].x == poly[3].x && poly[3].y == poly[0].y) ||
                                   (poly[0].y == poly[1].y && poly[1].x == poly[2].x && poly[2].y == poly[3].y && poly[3].x == poly[0].x));
   for (int pass : {2, 1}) {
     for (const auto& [k, r] : pieces_) {
@@ -308,7 +333,7 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
       const Point rect[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
       Point piece[64];
       int m = 0;
-      if (upright) {
+      if (boxed) {
         const PixelRect cut = r.intersect({px0, py0, px1, py1});
         if (cut.empty()) continue;
         const PixelRect in = cut.intersect(s.clip);
@@ -320,6 +345,10 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
       m = clipConvex(poly, n, rect, 4, piece, 64);
       if (m <= 0) continue;
       emitPolygon(tex, k == 2 ? open : s, piece, m, toUv, c, box);
+      if (r.x0 >= s.clip.x0 && r.y0 >= s.clip.y0 && r.x1 <= s.clip.x1 && r.y1 <= s.clip.y1) {
+        after += polygonArea(piece, m);  // all of it inside the clip
+        continue;
+      }
       Point shown[64];
       const int q = clipConvex(piece, m, clipRect, 4, shown, 64);
       if (q > 0) after += polygonArea(shown, q);

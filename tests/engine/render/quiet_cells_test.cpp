@@ -116,6 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     Blends, QuietRing,
     ::testing::Values(RingCase{"normal", BlendMode::Normal, {250, 40, 90, 160}, {0, 0, 0, 0}, 4, {1, 1, 1, 1}, 0, true},
                       RingCase{"normalTurned", BlendMode::Normal, {250, 40, 90, 160}, {0, 0, 0, 0}, 4, {1, 1, 1, 1}, 30, true},
+                      RingCase{"normalQuarter", BlendMode::Normal, {250, 40, 90, 160}, {0, 0, 0, 0}, 4, {1, 1, 1, 1}, 90, true},
                       RingCase{"additive", BlendMode::Add, {200, 120, 40, 255}, {0, 0, 0, 255}, 3, {0.5f, 1, 0.8f, 1}, 0, true},
                       RingCase{"screen", BlendMode::Screen, {200, 120, 40, 255}, {0, 0, 0, 255}, 3, {1, 1, 1, 1}, 0, true},
                       RingCase{"multiplied", BlendMode::Multiply, {90, 160, 40, 255}, {255, 255, 255, 255}, 3, {1, 1, 1, 1}, 0, true},
@@ -146,6 +147,7 @@ TEST_F(QuietCellsTest, ScreenBlackInsideASnapshotStillWritesItsAlpha) {
 struct WrapCase {
   const char* name;
   WrapMode wrap;
+  float rotation = 0;  // a quarter turn runs the picture's width down the screen
 };
 
 class QuietEdge : public QuietCellsTest, public ::testing::WithParamInterface<WrapCase> {};
@@ -160,6 +162,9 @@ TEST_P(QuietEdge, TheFilterReachesAcrossCellsAndRepeatingEdges) {
                      4, 20);
   pic->xScale = pic->yScale = 3;
   pic->wrapX = GetParam().wrap;
+  pic->wrapY = WrapMode::Clamp;  // unlike the other axis, so that turning mixes up nothing
+  pic->rotation = GetParam().rotation;
+  if (pic->rotation != 0) pic->x = 100;  // turned about its top-left corner, back into the frame
   pic->blend = BlendMode::Add;
   const auto [off, on] = drawBoth();
   EXPECT_EQ(maxDifference(off.px, on.px), 0);
@@ -168,7 +173,8 @@ TEST_P(QuietEdge, TheFilterReachesAcrossCellsAndRepeatingEdges) {
 
 INSTANTIATE_TEST_SUITE_P(Wraps, QuietEdge,
                          ::testing::Values(WrapCase{"clamp", WrapMode::Clamp}, WrapCase{"repeat", WrapMode::Repeat},
-                                           WrapCase{"mirror", WrapMode::Mirror}),
+                                           WrapCase{"mirror", WrapMode::Mirror},
+                                           WrapCase{"repeatTurned", WrapMode::Repeat, 90}),
                          [](const ::testing::TestParamInfo<WrapCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
