@@ -5,7 +5,9 @@
 // every pixel beneath it, so a drawing that comes earlier and lies wholly in tiles marked by
 // a later picture cannot show and is not drawn. Only the screen's own target takes part:
 // snapshot contents are drawn as they are, but where a snapshot's content is opaque its quad
-// hides what lies beneath it on the screen.
+// hides what lies beneath it on the screen. In every target, a picture is also left out
+// tile by tile where each texel it would read there leaves the target unchanged under its
+// blending (the quiet cells of coverage.h).
 #include <algorithm>
 #include <cmath>
 
@@ -284,10 +286,8 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   rowKinds_.resize(static_cast<size_t>(cols) * static_cast<size_t>(rows));
   bool special = false;
   for (int ty = ty0; ty <= ty1; ++ty)
-    for (int tx = tx0; tx <= tx1; ++tx) {
-      const int k = kind(tx, ty);
-      rowKinds_[static_cast<size_t>(ty - ty0) * static_cast<size_t>(cols) + static_cast<size_t>(tx - tx0)] = k;
-    }
+    for (int tx = tx0; tx <= tx1; ++tx)
+      rowKinds_[static_cast<size_t>(ty - ty0) * static_cast<size_t>(cols) + static_cast<size_t>(tx - tx0)] = kind(tx, ty);
   // A lone tile left out between two drawn alike costs the rasteriser one more piece to set
   // up, which a 16-pixel square does not repay: such tiles are drawn (as without the saving).
   for (int ty = 0; ty < rows; ++ty) {
@@ -322,17 +322,15 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     }
     rowStart = ty + 1;
   }
-  // The pieces do not overlap, so they may go in any order: those without masks first, then
-  // the others, two runs the batcher can join.
   // An upright rectangle (most pictures) is cut by intersecting rectangles.
   const bool boxed = n == 4 && ((poly[0].x == poly[1].x && poly[1].y == poly[2].y && poly[2].x == poly[3].x && poly[3].y == poly[0].y) ||
                                   (poly[0].y == poly[1].y && poly[1].x == poly[2].x && poly[2].y == poly[3].y && poly[3].x == poly[0].x));
+  // The pieces do not overlap, so they may go in any order: those without masks first, then
+  // the others, two runs the batcher can join.
   for (int pass : {2, 1}) {
     for (const auto& [k, r] : pieces_) {
       if (k != pass) continue;
       const Point rect[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
-      Point piece[64];
-      int m = 0;
       if (boxed) {
         const PixelRect cut = r.intersect({px0, py0, px1, py1});
         if (cut.empty()) continue;
@@ -342,7 +340,8 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
         emitPolygon(tex, k == 2 ? open : s, corners, 4, toUv, c, box);
         continue;
       }
-      m = clipConvex(poly, n, rect, 4, piece, 64);
+      Point piece[64];
+      const int m = clipConvex(poly, n, rect, 4, piece, 64);
       if (m <= 0) continue;
       emitPolygon(tex, k == 2 ? open : s, piece, m, toUv, c, box);
       if (r.x0 >= s.clip.x0 && r.y0 >= s.clip.y0 && r.x1 <= s.clip.x1 && r.y1 <= s.clip.y1) {
