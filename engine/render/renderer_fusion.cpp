@@ -59,6 +59,19 @@ void markCovers(LayerStack& stack, const Point* poly, int n) {
 
 }  // namespace
 
+bool Renderer::drawnState(const DisplayObject& o, const State& parent, State& s) {
+  if (!o.isVisible) return false;
+  const float a = std::clamp(o.alpha, 0.0f, 1.0f) * parent.alpha;
+  if (!(a > 0)) return false;
+  s = parent;
+  s.alpha = a;
+  s.tint = {parent.tint.r * o.tint.r, parent.tint.g * o.tint.g, parent.tint.b * o.tint.b, parent.tint.a * o.tint.a};
+  if (!(s.tint.a > 0)) return false;
+  s.m = parent.m * o.localTransform();
+  if (o.blend != BlendMode::Normal) s.blend = o.blend;
+  return true;
+}
+
 bool Renderer::pictureLayer(const Image& img, const State& s, LayerStack::Layer& l) {
   if (!img.loaded()) return false;  // draws nothing (reported when it was made)
   const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY);
@@ -95,16 +108,9 @@ bool Renderer::pictureLayer(const Image& img, const State& s, LayerStack::Layer&
 }
 
 bool Renderer::collectLayers(const DisplayObject& o, const State& parent, LayerStack& out, Point at) {
-  if (!o.isVisible) return true;
-  const float a = std::clamp(o.alpha, 0.0f, 1.0f) * parent.alpha;
-  if (!(a > 0)) return true;
-  State s = parent;
-  s.alpha = a;
-  s.tint = {parent.tint.r * o.tint.r, parent.tint.g * o.tint.g, parent.tint.b * o.tint.b, parent.tint.a * o.tint.a};
-  if (!(s.tint.a > 0)) return true;
+  State s;
+  if (!drawnState(o, parent, s)) return true;  // draws nothing
   if (o.mask) return false;
-  s.m = parent.m * o.localTransform();
-  if (o.blend != BlendMode::Normal) s.blend = o.blend;
   if (o.kind() == Kind::Group) {
     const Group& g = static_cast<const Group&>(o);
     if (g.globeRadius > 0) return false;
@@ -222,16 +228,9 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
 }
 
 bool Renderer::collectLeading(const DisplayObject& o, const State& parent, LeadingRun& run) {
-  if (!o.isVisible) return true;
-  const float a = std::clamp(o.alpha, 0.0f, 1.0f) * parent.alpha;
-  if (!(a > 0)) return true;
-  State s = parent;
-  s.alpha = a;
-  s.tint = {parent.tint.r * o.tint.r, parent.tint.g * o.tint.g, parent.tint.b * o.tint.b, parent.tint.a * o.tint.a};
-  if (!(s.tint.a > 0)) return true;
+  State s;
+  if (!drawnState(o, parent, s)) return true;  // draws nothing
   if (o.mask) return false;
-  s.m = parent.m * o.localTransform();
-  if (o.blend != BlendMode::Normal) s.blend = o.blend;
   if (o.kind() == Kind::Group) {
     if (static_cast<const Group&>(o).globeRadius > 0 || isolates(static_cast<const Group&>(o), s)) return false;
     for (const auto& c : static_cast<const Group&>(o).children())
