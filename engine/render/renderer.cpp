@@ -119,6 +119,7 @@ void Renderer::render(const Stage& stage, const View& view) {
   stats_.drawCalls = batcher_.flush(programs_, stackPrograms_);
   textures_.endFrame(frame_);
   targets_.endFrame(frame_);
+  stackPrograms_.endFrame(frame_);
   stats_.textureUploads = textures_.takeUploads();
   lastW_ = view.width;
   lastH_ = view.height;

@@ -199,8 +199,8 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
   }
   markCovers(stack, poly, n);
   const int masks = batcher_.maskState(s.mask).count;
-  if (!stackPrograms_.prepare(res_.console(), stackKey(stack, masks))) return false;
-  if (masks > 0 && unmasking_ && s.solidN > 0 && !stackPrograms_.prepare(res_.console(), stackKey(stack, 0)))
+  if (!stackPrograms_.prepare(res_.console(), stackKey(stack, masks), frame_)) return false;
+  if (masks > 0 && unmasking_ && s.solidN > 0 && !stackPrograms_.prepare(res_.console(), stackKey(stack, 0), frame_))
     return false;
 
   // The first walk numbered the subtree's drawings; the composition takes the last of them.
@@ -278,7 +278,7 @@ void Renderer::drawLeading(const Stage& stage, const State& root) {
   const PixelRect& area = root.clip;
   const Point poly[4] = {{area.x0, area.y0}, {area.x1, area.y0}, {area.x1, area.y1}, {area.x0, area.y1}};
   markCovers(stack, poly, 4);
-  if (stack.count < 2 || !stackPrograms_.prepare(res_.console(), stackKey(stack, 0))) return;  // drawn one by one
+  if (stack.count < 2 || !stackPrograms_.prepare(res_.console(), stackKey(stack, 0), frame_)) return;  // drawn one by one
   for (size_t i = 0; i < objects; ++i) leading_.objects.insert(leading_.order[i].first);
   // The run holds the frame's first drawings: over the opaque black clear the composition
   // from transparent black is what they would leave, so it is written without blending, and
