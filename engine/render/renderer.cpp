@@ -29,7 +29,6 @@ void premul(const Color& c, float alpha, const Color& tint, float out[4]) {
   out[3] = a;
 }
 
-Color mul(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
 
 void corners(const Affine& m, const Bounds& b, Point px[4]) {
   px[0] = m.apply(b.xMin, b.yMin);
@@ -113,12 +112,14 @@ void Renderer::render(const Stage& stage, const View& view) {
   }
   seq_ = 0;
   coverageLogged_ = 0;
+  drawLeading(stage, s);
   walk(*stage.root(), s);
   std::erase_if(snapshotCovers_, [this](const auto& e) { return frame_ - e.second.frame > 2; });
   std::erase_if(merged_, [this](const auto& e) { return frame_ - e.second.used > 2; });
   stats_.drawCalls = batcher_.flush(programs_, stackPrograms_);
   textures_.endFrame(frame_);
   targets_.endFrame(frame_);
+  stackPrograms_.endFrame(frame_);
   stats_.textureUploads = textures_.takeUploads();
   lastW_ = view.width;
   lastH_ = view.height;
@@ -128,18 +129,12 @@ void Renderer::render(const Stage& stage, const View& view) {
 // --- the walk -----------------------------------------------------------------------------
 
 void Renderer::walk(DisplayObject& o, const State& parent) {
-  if (!o.isVisible) return;
-  const float a = std::clamp(o.alpha, 0.0f, 1.0f) * parent.alpha;
-  if (!(a > 0)) return;
-  State s = parent;
-  s.alpha = a;
-  s.tint = mul(parent.tint, o.tint);
-  if (!(s.tint.a > 0)) return;  // a transparent tint hides the subtree as surely as alpha 0
-  s.m = parent.m * o.localTransform();
-  if (o.blend != BlendMode::Normal) s.blend = o.blend;
+  State s;
+  if (!drawnState(o, parent, s)) return;  // a transparent tint hides the subtree as surely as alpha 0
   // A snapshot's mask shapes its content and goes with it through the corner mapping.
   if (o.mask && o.kind() != Kind::Snapshot && !pushMask(o, s)) return;  // the mask leaves nothing
   if (o.kind() != Kind::Group) curSeq_ = targetDepth_ == 0 ? seq_++ : -1;
+  if (!prepass_ && !leading_.objects.empty() && leading_.objects.count(&o)) return;  // drawn by the leading run
   if (prepass_) {  // the same walk, only to find what hides what
     if (o.kind() == Kind::Group) {
       const int first = seq_;
