@@ -10,7 +10,8 @@ namespace engine {
 
 struct FontLibrary::Face {
   FT_Face face = nullptr;
-  std::vector<unsigned char> data;  // FreeType reads from memory for the face's lifetime
+  // FreeType reads from memory for the face's lifetime; every size of a file shares one copy
+  std::shared_ptr<const std::vector<unsigned char>> data;
   float pixelSize = 0;
   std::string file;
   ~Face() { if (face) FT_Done_Face(face); }
@@ -80,10 +81,16 @@ FontLibrary::Face* FontLibrary::faceForFile(const std::string& file, int px) {
   if (f != faces_.end()) return f->second.get();
   auto face = std::make_unique<Face>();
   face->file = file;
-  std::ifstream in(res_.path(file), std::ios::binary);
-  if (in) face->data.assign(std::istreambuf_iterator<char>(in), {});
-  if (face->data.empty() ||
-      FT_New_Memory_Face(static_cast<FT_Library>(ft_), face->data.data(), static_cast<FT_Long>(face->data.size()), 0,
+  auto& bytes = fileBytes_[file];
+  if (!bytes) {
+    auto read = std::make_shared<std::vector<unsigned char>>();
+    std::ifstream in(res_.path(file), std::ios::binary);
+    if (in) read->assign(std::istreambuf_iterator<char>(in), {});
+    bytes = std::move(read);
+  }
+  face->data = bytes;
+  if (face->data->empty() ||
+      FT_New_Memory_Face(static_cast<FT_Library>(ft_), face->data->data(), static_cast<FT_Long>(face->data->size()), 0,
                          &face->face) != 0) {
     res_.reportMissing(file, "cannot read font");
     face->face = nullptr;

@@ -75,7 +75,8 @@ private:
   std::map<std::string, std::string> files_;
   std::string fallback_;
   std::vector<std::string> glyphFallbacks_;
-  std::map<std::string, std::unique_ptr<Face>> faces_;
+  std::map<std::string, std::unique_ptr<Face>> faces_;  // by file and pixel size
+  std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> fileBytes_;  // by file
   void* ft_ = nullptr;  // FT_Library
   float rasterScale_ = 1;
   unsigned generation_ = 0;
