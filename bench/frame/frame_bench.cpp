@@ -72,6 +72,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers) {
       r.setOcclusion(false);
       r.setTrimming(false);
       r.setUnmasking(false);
+      r.setFusion(false);
     }
     engine::View v = engine::View::fit(kW, kH);
     v.scale = h->rt->pixelScale();

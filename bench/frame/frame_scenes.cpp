@@ -46,12 +46,25 @@ std::vector<Scene> allScenes() {
   s.settings = true;
   s.name = earth + " sphere + settings";
   out.push_back(s);
+  for (const auto& [seed, ms] : {std::pair{1u, 10000.0}, std::pair{2u, 10000.0}, std::pair{3u, 20000.0}}) {
+    Scene r;
+    r.runMs = ms;
+    r.seed = seed;
+    r.name = "run, seed " + std::to_string(seed) + ", at " + std::to_string(static_cast<int>(ms / 1000)) + " s";
+    out.push_back(r);
+  }
   return out;
 }
 
 std::unique_ptr<harness::AppHarness> prepare(const Scene& s) {
-  auto h = std::make_unique<harness::AppHarness>();
+  harness::HarnessOptions o;
+  o.seed = s.seed;
+  auto h = std::make_unique<harness::AppHarness>(o);
   h->start();
+  if (s.runMs > 0) {
+    h->runFor(s.runMs);
+    return h;
+  }
   app::App& a = *h->app;
   a.flatChoice = s.flat ? "always" : "never";
   a.Options.setPlanetChange(0);

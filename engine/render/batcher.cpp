@@ -45,6 +45,37 @@ void setAttribs() {
   glVertexAttribPointer(kAttrUvClamp, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Vertex, uMin)));
 }
 
+/// Binds a layer stack's program, uniforms and textures: its layers on units 0.., then masks.
+void useStack(const StackProgram& sp, const LayerStack& st, const MaskState& ms, int targetW, int targetH) {
+  glUseProgram(sp.id);
+  glUniform4f(sp.proj, 2.0f / static_cast<float>(targetW), -2.0f / static_cast<float>(targetH), -1.0f, 1.0f);
+  float lu[3 * kMaxStackLayers], lv[3 * kMaxStackLayers], rect[4 * kMaxStackLayers], box[4 * kMaxStackLayers],
+      col[4 * kMaxStackLayers];
+  for (int i = 0; i < st.count; ++i) {
+    const LayerStack::Layer& l = st.layers[i];
+    std::copy_n(l.u, 3, lu + 3 * i);
+    std::copy_n(l.v, 3, lv + 3 * i);
+    std::copy_n(l.rect, 4, rect + 4 * i);
+    std::copy_n(l.box, 4, box + 4 * i);
+    std::copy_n(l.color, 4, col + 4 * i);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+    glBindTexture(GL_TEXTURE_2D, l.tex);
+  }
+  glUniform3fv(sp.lu, st.count, lu);
+  glUniform3fv(sp.lv, st.count, lv);
+  glUniform4fv(sp.rect, st.count, rect);
+  glUniform4fv(sp.box, st.count, box);
+  glUniform4fv(sp.color, st.count, col);
+  for (int i = 0; i < ms.count; ++i) {
+    const MaskState::Slot& s = ms.slots[i];
+    glUniform3fv(sp.maskU[i], 1, s.u);
+    glUniform3fv(sp.maskV[i], 1, s.v);
+    glUniform2f(sp.maskClamp[i], s.clampX, s.clampY);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(st.count + i));
+    glBindTexture(GL_TEXTURE_2D, s.tex);
+  }
+}
+
 }  // namespace
 
 Batcher::~Batcher() { release(); }
@@ -68,6 +99,8 @@ void Batcher::begin(int w, int h, Color clear) {
   replace_ = false;
   masks_.clear();
   masks_.push_back(MaskState{});
+  stacks_.clear();
+  stacks_.push_back(LayerStack{});
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &defaultFbo_);  // SDL's surface need not be 0
   Command c;
   c.type = Command::Type::Push;
@@ -99,11 +132,17 @@ void Batcher::popTarget() {
   cmds_.push_back(c);
 }
 
-Vertex* Batcher::reserve(GLuint tex, BlendMode blend, int mask, const PixelRect& clip, int n) {
+int Batcher::addStack(const LayerStack& s) {
+  stacks_.push_back(s);
+  return static_cast<int>(stacks_.size()) - 1;
+}
+
+Vertex* Batcher::reserve(GLuint tex, BlendMode blend, int mask, const PixelRect& clip, int n, int stack) {
   const int first = static_cast<int>(verts_.size());
+  if (stack) tex = 0;
   Command* last = cmds_.empty() ? nullptr : &cmds_.back();
   if (last && last->type == Command::Type::Draw && last->tex == tex && last->blend == blend && last->mask == mask &&
-      last->clip == clip && last->replace == replace_) {
+      last->clip == clip && last->replace == replace_ && last->stack == stack) {
     last->count += n;
   } else {
     Command c;
@@ -111,6 +150,7 @@ Vertex* Batcher::reserve(GLuint tex, BlendMode blend, int mask, const PixelRect&
     c.blend = blend;
     c.replace = replace_;
     c.mask = mask;
+    c.stack = stack;
     c.clip = clip;
     c.first = first;
     c.count = n;
@@ -125,7 +165,7 @@ void Batcher::bindTarget(const Target& t) {
   glViewport(0, 0, t.w, t.h);
 }
 
-int Batcher::flush(const ShaderPrograms& programs) {
+int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPrograms) {
   if (vao_) glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   // A fresh store each frame: the driver may still read last frame's vertices.
@@ -188,44 +228,56 @@ int Batcher::flush(const ShaderPrograms& programs) {
     }
     if (c.count <= 0 || targets_.empty()) continue;
     const MaskState& ms = masks_[static_cast<size_t>(c.mask)];
-    bool plain = true;
-    for (int i = c.first, e = c.first + c.count; i < e && plain; ++i) {
-      const Vertex& v = verts_[static_cast<size_t>(i)];
-      plain = v.q == 1 && v.gOuter <= 0 && v.uMin <= -kNoUvClamp && v.vMin <= -kNoUvClamp && v.uMax >= kNoUvClamp &&
-              v.vMax >= kNoUvClamp;
-    }
-    const Program& p = programs.forMasks(ms.count, plain);
-    const int slot = ms.count + (plain ? kMaxMasks + 1 : 0);
-    if (&p != prog) {
-      glUseProgram(p.id);
-      prog = &p;
-    }
     const Target& t = targets_.back();
-    if (progSerial[slot] != targetSerial) {
-      glUniform4f(p.proj, 2.0f / static_cast<float>(t.w), -2.0f / static_cast<float>(t.h), -1.0f, 1.0f);
-      progSerial[slot] = targetSerial;
-    }
-    if (progMaskState[slot] != c.mask) {
+    if (c.stack > 0) {  // a layer stack: its own program, its layers on units 0.., masks after them
+      const LayerStack& st = stacks_[static_cast<size_t>(c.stack)];
+      const StackProgram* sp = stackPrograms.find(stackKey(st, ms.count));
+      if (!sp) continue;  // prepared by the renderer before it recorded the draw
+      useStack(*sp, st, ms, t.w, t.h);
+      prog = nullptr;
+      // Units and programs are the regular draws' again from here: bind anew.
+      std::fill(std::begin(boundTex), std::end(boundTex), ~0u);
+      std::fill(std::begin(progSerial), std::end(progSerial), ~0u);
+      std::fill(std::begin(progMaskState), std::end(progMaskState), -1);
+    } else {
+      bool plain = true;
+      for (int i = c.first, e = c.first + c.count; i < e && plain; ++i) {
+        const Vertex& v = verts_[static_cast<size_t>(i)];
+        plain = v.q == 1 && v.gOuter <= 0 && v.uMin <= -kNoUvClamp && v.vMin <= -kNoUvClamp && v.uMax >= kNoUvClamp &&
+                v.vMax >= kNoUvClamp;
+      }
+      const Program& p = programs.forMasks(ms.count, plain);
+      const int slot = ms.count + (plain ? kMaxMasks + 1 : 0);
+      if (&p != prog) {
+        glUseProgram(p.id);
+        prog = &p;
+      }
+      if (progSerial[slot] != targetSerial) {
+        glUniform4f(p.proj, 2.0f / static_cast<float>(t.w), -2.0f / static_cast<float>(t.h), -1.0f, 1.0f);
+        progSerial[slot] = targetSerial;
+      }
+      if (progMaskState[slot] != c.mask) {
+        for (int i = 0; i < ms.count; ++i) {
+          const MaskState::Slot& s = ms.slots[i];
+          glUniform3fv(p.maskU[i], 1, s.u);
+          glUniform3fv(p.maskV[i], 1, s.v);
+          glUniform2f(p.maskClamp[i], s.clampX, s.clampY);
+        }
+        progMaskState[slot] = c.mask;
+      }
       for (int i = 0; i < ms.count; ++i) {
-        const MaskState::Slot& s = ms.slots[i];
-        glUniform3fv(p.maskU[i], 1, s.u);
-        glUniform3fv(p.maskV[i], 1, s.v);
-        glUniform2f(p.maskClamp[i], s.clampX, s.clampY);
+        const GLuint mt = ms.slots[i].tex;
+        if (boundTex[1 + i] != mt) {
+          glActiveTexture(GL_TEXTURE1 + static_cast<GLenum>(i));
+          glBindTexture(GL_TEXTURE_2D, mt);
+          boundTex[1 + i] = mt;
+        }
       }
-      progMaskState[slot] = c.mask;
-    }
-    for (int i = 0; i < ms.count; ++i) {
-      const GLuint mt = ms.slots[i].tex;
-      if (boundTex[1 + i] != mt) {
-        glActiveTexture(GL_TEXTURE1 + static_cast<GLenum>(i));
-        glBindTexture(GL_TEXTURE_2D, mt);
-        boundTex[1 + i] = mt;
+      if (boundTex[0] != c.tex) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, c.tex);
+        boundTex[0] = c.tex;
       }
-    }
-    if (boundTex[0] != c.tex) {
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, c.tex);
-      boundTex[0] = c.tex;
     }
     const int wantBlend = c.replace ? -2 : static_cast<int>(c.blend);
     if (blend != wantBlend) {

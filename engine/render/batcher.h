@@ -10,6 +10,7 @@
 
 #include "engine/display/types.h"
 #include "engine/render/geometry.h"
+#include "engine/render/layer_stack.h"
 #include "engine/render/shader_programs.h"
 
 namespace engine {
@@ -56,14 +57,17 @@ public:
   /// Draws into a framebuffer object until the matching popTarget(); cleared to `clear`.
   void pushTarget(GLuint fbo, int w, int h, Color clear);
   void popTarget();
-  /// Room for n vertices (a multiple of 3) drawn with this state; fill them right away.
-  Vertex* reserve(GLuint tex, BlendMode blend, int maskState, const PixelRect& clip, int n);
+  /// Registers a layer stack for this frame; index 0 is "no stack" (a picture of its own).
+  int addStack(const LayerStack& s);
+  /// Room for n vertices (a multiple of 3) drawn with this state; fill them right away. With a
+  /// stack, `tex` is ignored and the vertices' positions and colours alone count.
+  Vertex* reserve(GLuint tex, BlendMode blend, int maskState, const PixelRect& clip, int n, int stack = 0);
   /// Whether the draws reserved from now on replace the target's colour instead of blending
   /// (its alpha is kept). Right only where the target still holds an opaque black clear and
   /// the blending would give the source colour there. Default false; begin() resets it.
   void setReplace(bool on) { replace_ = on; }
   /// Uploads and draws everything recorded since begin(). Returns the number of draw calls.
-  int flush(const ShaderPrograms& programs);
+  int flush(const ShaderPrograms& programs, const StackPrograms& stackPrograms);
 
 private:
   struct Command {
@@ -72,6 +76,7 @@ private:
     BlendMode blend = BlendMode::Normal;
     bool replace = false;  // written without blending (see setReplace)
     int mask = 0;
+    int stack = 0;
     PixelRect clip;
     int first = 0, count = 0;  // Draw: vertices; Push: target size
     int w = 0, h = 0;
@@ -85,6 +90,7 @@ private:
   std::vector<Command> cmds_;
   std::vector<int> order_, blocks_;  // flush(): the order commands run in, reused
   std::vector<MaskState> masks_;
+  std::vector<LayerStack> stacks_;
   std::vector<Target> targets_;
   GLuint vbo_ = 0, vao_ = 0;
   GLint defaultFbo_ = 0;

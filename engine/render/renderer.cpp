@@ -44,6 +44,7 @@ Renderer::Renderer(Resources& res, FontLibrary& fonts) : res_(res), fonts_(fonts
 
 Renderer::~Renderer() {
   targets_.release();
+  stackPrograms_.release();
   textures_.release();
   batcher_.release();
   programs_.release();
@@ -115,7 +116,7 @@ void Renderer::render(const Stage& stage, const View& view) {
   walk(*stage.root(), s);
   std::erase_if(snapshotCovers_, [this](const auto& e) { return frame_ - e.second.frame > 2; });
   std::erase_if(merged_, [this](const auto& e) { return frame_ - e.second.used > 2; });
-  stats_.drawCalls = batcher_.flush(programs_);
+  stats_.drawCalls = batcher_.flush(programs_, stackPrograms_);
   textures_.endFrame(frame_);
   targets_.endFrame(frame_);
   stats_.textureUploads = textures_.takeUploads();
@@ -336,7 +337,7 @@ void Renderer::drawImage(const Image& img, const State& s) {
 
 void Renderer::emitPolygon(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv, const float c[4],
                            const float box[4]) {
-  Vertex* v = batcher_.reserve(tex, s.blend, s.mask, s.clip, 3 * (n - 2));
+  Vertex* v = batcher_.reserve(tex, s.blend, s.mask, s.clip, 3 * (n - 2), s.stack);
   for (int i = 1; i + 1 < n; ++i) {
     for (const Point& p : {poly[0], poly[i], poly[i + 1]}) {
       const Point uv = toUv.apply(p.x, p.y);

@@ -20,6 +20,7 @@
 #include "engine/display/stage.h"
 #include "engine/render/batcher.h"
 #include "engine/render/geometry.h"
+#include "engine/render/layer_stack.h"
 #include "engine/render/shader_programs.h"
 #include "engine/render/snapshot_targets.h"
 #include "engine/render/texture_cache.h"
@@ -63,6 +64,9 @@ public:
   /// Whether pictures are clipped to the part of them that can change the target
   /// (coverage.h). Default true; false draws every quad whole (the reference picture).
   void setTrimming(bool on) { trimming_ = on; }
+  /// Whether a masked group's stack of pictures is composed in one pass (renderer_fusion.cpp)
+  /// instead of layer by layer. Default true; false draws each layer (the reference picture).
+  void setFusion(bool on) { fusion_ = on; }
 
   /// Where the covered pixels of each frame go: when set, render() appends one line an
   /// object that covered any (its picture's file, or its kind and name) with its pixels,
@@ -91,6 +95,7 @@ private:
     // −1 when some mask has no such part.
     Point solidPoly[8];
     int solidN = 0;
+    int stack = 0;          // the batcher's layer stack the draw composes (0: its own texture)
     Affine globe;           // globe group's local → target pixels, when globeR > 0
     float globeR = 0;       // radius of the globe map strips are projected onto (its local units)
   };
@@ -119,6 +124,12 @@ private:
   /// then that target through the group's mask, once. False when there is no target (the
   /// caller then draws the children in place).
   bool drawIsolated(Group& g, const State& s);
+  /// The isolated group's pictures, when they are all pictures (at most kMaxStackLayers once
+  /// side-by-side copies of a strip are joined), composed in one pass over `region` and
+  /// drawn through the group's mask. False (nothing drawn) otherwise.
+  bool drawFused(Group& g, const State& s, const PixelRect& region);
+  /// Adds the object's pictures to `out`; false when it holds anything else.
+  bool collectLayers(const DisplayObject& o, const State& parent, LayerStack& out);
   /// An isolated group's children, with a run of multiplied pictures drawn as one picture of
   /// their product (`merged_`).
   void walkIsolatedChildren(Group& g, const State& s);
@@ -144,6 +155,7 @@ private:
   Resources& res_;
   FontLibrary& fonts_;
   ShaderPrograms programs_;
+  StackPrograms stackPrograms_;
   TextureCache textures_;
   Batcher batcher_;
   SnapshotTargets targets_;
@@ -157,6 +169,7 @@ private:
   bool warnedNotReady_ = false, warnedView_ = false, warnedMasks_ = false, warnedFbo_ = false;
   bool warnedRaster_ = false;
   bool trimming_ = true;
+  bool fusion_ = true;
   bool snapshotLatency_ = false;
   // renderer_occlusion.cpp: a first walk marks the screen's tiles that an opaque picture
   // covers, with the drawing's sequence number; earlier drawings under them are skipped.

@@ -46,12 +46,13 @@ bool Renderer::drawIsolated(Group& g, const State& s) {
   const int y1 = static_cast<int>(std::ceil(std::min(s.clip.y1, static_cast<float>(curTargetH_))));
   const int w = x1 - x0, h = y1 - y0;
   if (w <= 0 || h <= 0 || w > maxTexture_ || h > maxTexture_) return false;
-  const int tw = std::min(stepUp(w), static_cast<int>(maxTexture_)), th = std::min(stepUp(h), static_cast<int>(maxTexture_));
-  const SnapshotTargets::Target* target = targets_.get(g.id() * 2, tw, th, frame_);
-  if (!target) return false;
   const float fx0 = static_cast<float>(x0), fy0 = static_cast<float>(y0);
   const float fx1 = static_cast<float>(x1), fy1 = static_cast<float>(y1);
   const PixelRect whole{fx0, fy0, fx1, fy1};
+  if (fusion_ && drawFused(g, s, whole)) return true;
+  const int tw = std::min(stepUp(w), static_cast<int>(maxTexture_)), th = std::min(stepUp(h), static_cast<int>(maxTexture_));
+  const SnapshotTargets::Target* target = targets_.get(g.id() * 2, tw, th, frame_);
+  if (!target) return false;
 
   // Where the mask is exactly opaque the layers meet nothing but the group's own pixels
   // anyway, so that rectangle is drawn in place as before (at full opacity only: the group's

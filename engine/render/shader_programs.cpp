@@ -1,16 +1,17 @@
 #include "engine/render/shader_programs.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "engine/system/console.h"
 
 namespace engine {
 
-namespace {
+namespace shader_source {
 
 // Keywords differ between GLSL 1.00 and 3.x; the sources use these names.
-const char* kCompat = R"(
+const char* const kCompat = R"(
 #if __VERSION__ >= 130
 #define VIN in
 #define VOUT out
@@ -23,6 +24,11 @@ const char* kCompat = R"(
 #define TEX texture2D
 #endif
 )";
+
+}  // namespace shader_source
+
+namespace {
+using shader_source::kCompat;
 
 const char* kVertex = R"(
 VIN vec2 a_pos;
@@ -113,6 +119,10 @@ void main() {
 }
 )";
 
+}  // namespace
+
+namespace shader_source {
+
 std::string header() {
   if (!epoxy_is_desktop_gl()) {
     const char* v = epoxy_gl_version() >= 30 ? "#version 300 es\n" : "#version 100\n";
@@ -138,7 +148,30 @@ GLuint compile(Console& console, GLenum type, const std::string& src) {
   return s;
 }
 
-}  // namespace
+GLuint link(Console& console, GLuint vs, GLuint fs, const std::function<void(GLuint)>& beforeLink) {
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  if (beforeLink) beforeLink(p);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {0};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    console.print(std::string("renderer: shader program does not link: ") + log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+}  // namespace shader_source
+
+using shader_source::compile;
+using shader_source::header;
 
 ShaderPrograms::~ShaderPrograms() { release(); }
 
@@ -170,24 +203,15 @@ bool ShaderPrograms::init(Console& console) {
       return false;
     }
     Program& p = programs_[plain ? 1 : 0][n];
-    p.id = glCreateProgram();
-    glAttachShader(p.id, vs);
-    glAttachShader(p.id, fs);
-    glBindAttribLocation(p.id, kAttrPos, "a_pos");
-    glBindAttribLocation(p.id, kAttrUvq, "a_uvq");
-    glBindAttribLocation(p.id, kAttrColor, "a_color");
-    glBindAttribLocation(p.id, kAttrColor2, "a_color2");
-    glBindAttribLocation(p.id, kAttrGrad, "a_grad");
-    glBindAttribLocation(p.id, kAttrUvClamp, "a_uvClamp");
-    glLinkProgram(p.id);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {0};
-      glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-      console.print(std::string("renderer: shader program does not link: ") + log);
+    p.id = shader_source::link(console, vs, fs, [](GLuint id) {
+      glBindAttribLocation(id, kAttrPos, "a_pos");
+      glBindAttribLocation(id, kAttrUvq, "a_uvq");
+      glBindAttribLocation(id, kAttrColor, "a_color");
+      glBindAttribLocation(id, kAttrColor2, "a_color2");
+      glBindAttribLocation(id, kAttrGrad, "a_grad");
+      glBindAttribLocation(id, kAttrUvClamp, "a_uvClamp");
+    });
+    if (!p.id) {
       release();
       return false;
     }

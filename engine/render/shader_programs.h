@@ -3,9 +3,24 @@
 // full and a plain (shorter) form, all sharing one vertex layout. Written once for GLSL 3.30, GLSL ES 3.00 and GLSL ES 1.00.
 #include <epoxy/gl.h>
 
+#include <functional>
+#include <string>
+
 namespace engine {
 
 class Console;
+
+/// What every program's sources share (also used by the layer-stack programs).
+namespace shader_source {
+/// Keyword macros that let one source serve GLSL 3.30, ES 3.00 and ES 1.00.
+extern const char* const kCompat;
+/// The #version line (and precision) for the current context.
+std::string header();
+/// 0 and one console line when the source does not compile.
+GLuint compile(Console& console, GLenum type, const std::string& src);
+/// Links and deletes both shaders; `beforeLink` binds attribute locations. 0 and one line on failure.
+GLuint link(Console& console, GLuint vs, GLuint fs, const std::function<void(GLuint)>& beforeLink);
+}  // namespace shader_source
 
 /// Nested masks one draw can honour (e.g. a masked disc inside a masked group, and one more).
 constexpr int kMaxMasks = 3;

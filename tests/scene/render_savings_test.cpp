@@ -1,6 +1,7 @@
 // The renderer's savings (skipping what later opaque pictures hide, clipping pictures to the
-// part that can change the screen) must leave the app's picture as it was: every scene is
-// drawn with and without them from the same tree, and the frames are compared pixel by pixel.
+// part that can change the screen, composing a stack of layers in one pass) must leave the
+// app's picture as it was: every scene is drawn with and without them from the same tree, and
+// the frames are compared pixel by pixel.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,18 +39,21 @@ void stepUntil(harness::AppHarness& h, const std::function<bool()>& done, int ma
 struct Difference {
   int maxLevel = 0;       // largest difference of one channel, 0..255
   double beyond = 0;      // share of pixels differing by more than 2 levels
+  double beyond4 = 0;     // share of pixels differing by more than 4 levels
 };
 
 Difference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
   Difference d;
-  long off = 0;
+  long off = 0, far = 0;
   for (size_t i = 0; i + 3 < a.size(); i += 4) {
     int m = 0;
     for (int c = 0; c < 3; ++c) m = std::max(m, std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c])));
     d.maxLevel = std::max(d.maxLevel, m);
     off += m > 2;
+    far += m > 4;
   }
   d.beyond = static_cast<double>(off) / static_cast<double>(a.size() / 4);
+  d.beyond4 = static_cast<double>(far) / static_cast<double>(a.size() / 4);
   return d;
 }
 
@@ -100,12 +104,14 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
     r.setOcclusion(false);
     r.setTrimming(false);
     r.setUnmasking(false);
+    r.setFusion(false);
     r.render(h.rt->stage, v);
     const auto reference = r.readPixels(0, 0, kW, kH);
     const double referenceCover = r.stats().coveredPixels;
     r.setOcclusion(true);
     r.setTrimming(true);
     r.setUnmasking(true);
+    r.setFusion(true);
     // Once to fill what the savings keep between frames (a multiplied run's product is
     // rendered again only when it changes), then the frame as it is drawn from then on.
     r.render(h.rt->stage, v);
@@ -114,8 +120,11 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
     ASSERT_EQ(reference.size(), saved.size());
     const Difference d = compare(reference, saved);
     SCOPED_TRACE(std::string(c.name) + " frame " + std::to_string(frame));
+    // A stack of layers composed in one pass keeps full precision between its layers, where
+    // the reference rounds to 8 bits after each: scattered pixels may differ by a few levels.
     EXPECT_LE(d.maxLevel, 8);
-    EXPECT_LE(d.beyond, 0.001);
+    EXPECT_LE(d.beyond, 0.01);
+    EXPECT_LE(d.beyond4, 0.001);
     EXPECT_LE(r.stats().coveredPixels, referenceCover);
     std::printf("%s frame %d: max %d levels, %.4f%% beyond 2; cover %.2f -> %.2f screens\n", c.name, frame,
                 d.maxLevel, 100 * d.beyond, referenceCover / (kW * kH), r.stats().coveredPixels / (kW * kH));
@@ -147,6 +156,7 @@ TEST(RenderSavingsWithLatency, LeaveTheFlatGroundAsItWas) {
   reference.setOcclusion(false);
   reference.setTrimming(false);
   reference.setUnmasking(false);
+  reference.setFusion(false);
   reference.setSnapshotLatency(true);
   saving.setSnapshotLatency(true);
   engine::View v = engine::View::fit(kW, kH);

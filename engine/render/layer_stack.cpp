@@ -1,0 +1,176 @@
+#include "engine/render/layer_stack.h"
+
+#include <string>
+
+#include "engine/render/batcher.h"
+#include "engine/system/console.h"
+
+namespace engine {
+
+namespace {
+
+// Key: four bits a layer (blend, rect test, box clamp), then the layer and mask counts.
+constexpr int kLayerBits = 4;
+constexpr int kCountShift = kLayerBits * kMaxStackLayers;
+int layersOf(uint64_t key) { return static_cast<int>((key >> kCountShift) & 0xF); }
+int masksOf(uint64_t key) { return static_cast<int>((key >> (kCountShift + 4)) & 0x3); }
+uint64_t layerBits(uint64_t key, int i) { return (key >> (kLayerBits * i)) & 0xF; }
+BlendMode blendOf(uint64_t key, int i) { return static_cast<BlendMode>(layerBits(key, i) & 0x3); }
+bool testsRect(uint64_t key, int i) { return (layerBits(key, i) & 0x4) != 0; }
+bool clampsBox(uint64_t key, int i) { return (layerBits(key, i) & 0x8) != 0; }
+
+std::string vertexSource(int layers, int masks) {
+  std::string s = R"(
+VIN vec2 a_pos;
+VIN vec4 a_color;
+uniform vec4 u_proj;
+uniform vec3 u_lu[LAYERS];
+uniform vec3 u_lv[LAYERS];
+VOUT vec2 v_l[LAYERS];
+VOUT vec4 v_color;
+#if MASKS > 0
+uniform vec3 u_maskU[MASKS];
+uniform vec3 u_maskV[MASKS];
+VOUT vec2 v_mask[MASKS];
+#endif
+void main() {
+  gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+  vec3 p = vec3(a_pos, 1.0);
+  for (int i = 0; i < LAYERS; ++i) v_l[i] = vec2(dot(u_lu[i], p), dot(u_lv[i], p));
+  v_color = a_color;
+#if MASKS > 0
+  for (int i = 0; i < MASKS; ++i) v_mask[i] = vec2(dot(u_maskU[i], p), dot(u_maskV[i], p));
+#endif
+}
+)";
+  return "#define LAYERS " + std::to_string(layers) + "\n#define MASKS " + std::to_string(masks) + "\n" + s;
+}
+
+std::string fragmentSource(uint64_t key) {
+  const int layers = layersOf(key), masks = masksOf(key);
+  std::string s = "#define LAYERS " + std::to_string(layers) + "\n#define MASKS " + std::to_string(masks) + "\n";
+  s += R"(
+#if __VERSION__ >= 130
+out vec4 fragColor;
+#else
+#define fragColor gl_FragColor
+#endif
+uniform vec4 u_rect[LAYERS];
+uniform vec4 u_box[LAYERS];
+uniform vec4 u_col[LAYERS];
+FIN vec2 v_l[LAYERS];
+FIN vec4 v_color;
+#if MASKS > 0
+uniform vec2 u_maskClamp[MASKS];
+FIN vec2 v_mask[MASKS];
+float maskValue(sampler2D s, vec2 uv, vec2 clampAxes) {
+  vec2 outside = vec2(greaterThan(uv, vec2(1.0))) + vec2(lessThan(uv, vec2(0.0)));
+  float inside = 1.0 - max(outside.x * clampAxes.x, outside.y * clampAxes.y);
+  return TEX(s, uv).a * inside;
+}
+#endif
+)";
+  for (int i = 0; i < layers; ++i) s += "uniform sampler2D u_t" + std::to_string(i) + ";\n";
+  for (int i = 0; i < masks; ++i) s += "uniform sampler2D u_m" + std::to_string(i) + ";\n";
+  s += "void main() {\n  vec4 acc = vec4(0.0);\n  vec4 s;\n  vec2 uv;\n  vec4 r;\n";
+  for (int i = 0; i < layers; ++i) {
+    const std::string k = std::to_string(i);
+    // Outside its picture a layer adds nothing: a premultiplied 0 leaves every blend unchanged.
+    s += "  uv = v_l[" + k + "];\n";
+    if (clampsBox(key, i)) s += "  uv = clamp(uv, u_box[" + k + "].xy, u_box[" + k + "].zw);\n";
+    s += "  s = TEX(u_t" + k + ", uv) * u_col[" + k + "];\n";
+    if (testsRect(key, i)) {
+      s += "  uv = v_l[" + k + "];\n  r = u_rect[" + k + "];\n";
+      s += "  s *= step(r.x, uv.x) * (1.0 - step(r.z, uv.x)) * step(r.y, uv.y) * (1.0 - step(r.w, uv.y));\n";
+    }
+    // The target's blend equations (batcher.cpp), clamped as an 8-bit target would be.
+    switch (blendOf(key, i)) {
+      case BlendMode::Normal: s += "  acc = s + acc * (1.0 - s.a);\n"; break;
+      case BlendMode::Add: s += "  acc.rgb = min(acc.rgb + s.rgb, vec3(1.0));\n"; break;
+      case BlendMode::Multiply: s += "  acc.rgb = acc.rgb * (s.rgb + vec3(1.0 - s.a));\n"; break;
+      case BlendMode::Screen:
+        s += "  acc = vec4(s.rgb + acc.rgb * (vec3(1.0) - s.rgb), s.a + acc.a * (1.0 - s.a));\n";
+        break;
+    }
+  }
+  s += "  vec4 o = acc * v_color;\n";
+  for (int i = 0; i < masks; ++i) {
+    const std::string k = std::to_string(i);
+    s += "  o *= maskValue(u_m" + k + ", v_mask[" + k + "], u_maskClamp[" + k + "]);\n";
+  }
+  s += "  fragColor = o;\n}\n";
+  return s;
+}
+
+}  // namespace
+
+uint64_t stackKey(const LayerStack& stack, int masks) {
+  uint64_t key = static_cast<uint64_t>(stack.count) << kCountShift | static_cast<uint64_t>(masks) << (kCountShift + 4);
+  for (int i = 0; i < stack.count; ++i) {
+    const LayerStack::Layer& l = stack.layers[i];
+    const bool open = l.box[0] <= -kNoUvClamp && l.box[1] <= -kNoUvClamp && l.box[2] >= kNoUvClamp && l.box[3] >= kNoUvClamp;
+    const uint64_t bits = static_cast<uint64_t>(l.blend) | (l.covers ? 0u : 4u) | (open ? 0u : 8u);
+    key |= bits << (kLayerBits * i);
+  }
+  return key;
+}
+
+StackPrograms::~StackPrograms() { release(); }
+
+void StackPrograms::release() {
+  for (auto& [key, p] : programs_)
+    if (p.id) glDeleteProgram(p.id);
+  programs_.clear();
+  failed_.clear();
+}
+
+const StackProgram* StackPrograms::find(uint64_t key) const {
+  const auto it = programs_.find(key);
+  return it == programs_.end() ? nullptr : &it->second;
+}
+
+bool StackPrograms::prepare(Console& console, uint64_t key) {
+  if (programs_.count(key)) return true;
+  if (failed_.count(key)) return false;
+  const int layers = layersOf(key), masks = masksOf(key);
+  const std::string head = shader_source::header() + shader_source::kCompat;
+  GLuint vs = shader_source::compile(console, GL_VERTEX_SHADER, head + vertexSource(layers, masks));
+  GLuint fs = shader_source::compile(console, GL_FRAGMENT_SHADER, head + fragmentSource(key));
+  GLuint id = 0;
+  if (vs && fs) {
+    id = shader_source::link(console, vs, fs, [](GLuint p) {
+      glBindAttribLocation(p, kAttrPos, "a_pos");
+      glBindAttribLocation(p, kAttrColor, "a_color");
+    });
+  } else {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+  }
+  if (!id) {
+    failed_[key] = true;
+    return false;
+  }
+  StackProgram p;
+  p.id = id;
+  p.proj = glGetUniformLocation(id, "u_proj");
+  p.lu = glGetUniformLocation(id, "u_lu");
+  p.lv = glGetUniformLocation(id, "u_lv");
+  p.rect = glGetUniformLocation(id, "u_rect");
+  p.box = glGetUniformLocation(id, "u_box");
+  p.color = glGetUniformLocation(id, "u_col");
+  glUseProgram(id);
+  for (int i = 0; i < layers; ++i)
+    glUniform1i(glGetUniformLocation(id, ("u_t" + std::to_string(i)).c_str()), i);
+  for (int i = 0; i < masks; ++i) {
+    const std::string k = std::to_string(i);
+    glUniform1i(glGetUniformLocation(id, ("u_m" + k).c_str()), layers + i);
+    p.maskU[i] = glGetUniformLocation(id, ("u_maskU[" + k + "]").c_str());
+    p.maskV[i] = glGetUniformLocation(id, ("u_maskV[" + k + "]").c_str());
+    p.maskClamp[i] = glGetUniformLocation(id, ("u_maskClamp[" + k + "]").c_str());
+  }
+  glUseProgram(0);
+  programs_[key] = p;
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// A stack of pictures composed in one pass. On a software rasteriser every layer drawn on its
+// own costs a full pass over its pixels (rasterising, reading and writing the target) on top of
+// its texture fetch; a stack of pictures over the same region (a sphere's surface, shine,
+// clouds and shading) drawn as one pass costs the fetches alone. The fragment program samples
+// every layer at the pixel, blends them in order exactly as the blend modes would (starting
+// from transparent, as an offscreen composition would), and writes the result once.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/display/types.h"
+#include "engine/render/shader_programs.h"
+
+namespace engine {
+
+class Console;
+
+constexpr int kMaxStackLayers = 8;
+
+struct LayerStack {
+  struct Layer {
+    GLuint tex = 0;
+    BlendMode blend = BlendMode::Normal;
+    float u[3] = {0, 0, 0}, v[3] = {0, 0, 0};  // target pixel → texture coordinates (rows)
+    float rect[4] = {0, 0, 0, 0};   // texture coordinates the picture spans (u, v min; u, v max), half-open
+    float box[4] = {0, 0, 0, 0};    // texture coordinates are held inside this box (sheet frames)
+    float color[4] = {1, 1, 1, 1};  // premultiplied: opacity and tint
+    bool covers = false;  // the picture spans every pixel drawn: no need to test `rect`
+  };
+  int count = 0;
+  Layer layers[kMaxStackLayers];
+};
+
+/// Identifies the program a stack needs with `masks` masks active.
+uint64_t stackKey(const LayerStack& stack, int masks);
+
+struct StackProgram {
+  GLuint id = 0;
+  GLint proj = -1;
+  GLint lu = -1, lv = -1, rect = -1, box = -1, color = -1;  // arrays of kMaxStackLayers
+  GLint maskU[kMaxMasks] = {-1, -1, -1}, maskV[kMaxMasks] = {-1, -1, -1}, maskClamp[kMaxMasks] = {-1, -1, -1};
+};
+
+/// Programs by stack key, compiled the first time a key is asked for.
+class StackPrograms {
+public:
+  StackPrograms() = default;
+  ~StackPrograms();
+  StackPrograms(const StackPrograms&) = delete;
+  StackPrograms& operator=(const StackPrograms&) = delete;
+
+  /// Compiles the program for the key unless it exists; false (and one console line, once)
+  /// when it does not compile. Needs the context current.
+  bool prepare(Console& console, uint64_t key);
+  /// The compiled program for a key; nullptr when prepare() did not succeed for it.
+  const StackProgram* find(uint64_t key) const;
+  void release();
+
+private:
+  std::map<uint64_t, StackProgram> programs_;
+  std::map<uint64_t, bool> failed_;
+};
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+// An isolated group (renderer_isolation.cpp) whose subtree is nothing but pictures is composed
+// in one pass: the sphere's disc (surface strip, shine, cloud strip and its shadow, shading)
+// costs a software rasteriser one pass over the disc with a texture fetch a layer, instead of
+// a pass a layer plus an offscreen target that must be finished before it can be sampled.
+// The composition follows the layers' own blend equations from a transparent start, exactly
+// what the offscreen target held, and goes through the group's mask at the group's opacity.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/display/image.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+namespace {
+
+bool near(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
+
+/// Joins `l` into `prev` when both are copies of one repeating strip laid side by side: the
+/// same texture, blend, colour and scale, one whole texture width apart along u. Sampling the
+/// first copy's coordinates on past its edge then gives the second copy, texel for texel.
+bool joinStrip(LayerStack::Layer& prev, const LayerStack::Layer& l, bool repeatsU) {
+  if (!repeatsU || prev.tex != l.tex || prev.blend != l.blend) return false;
+  for (int i = 0; i < 4; ++i)
+    if (!near(prev.color[i], l.color[i], 1e-6f) || !near(prev.box[i], l.box[i], 1e-6f)) return false;
+  if (!near(prev.u[0], l.u[0], 1e-7f) || !near(prev.u[1], l.u[1], 1e-7f) || !near(prev.v[0], l.v[0], 1e-7f) ||
+      !near(prev.v[1], l.v[1], 1e-7f) || !near(prev.v[2], l.v[2], 1e-5f))
+    return false;
+  // At a pixel of the new copy, the first copy's u is the new copy's u plus `shift`.
+  const float shift = prev.u[2] - l.u[2];
+  if (!near(std::fabs(shift), 1.0f, 1e-4f)) return false;
+  if (!near(prev.rect[1], l.rect[1], 1e-6f) || !near(prev.rect[3], l.rect[3], 1e-6f)) return false;
+  const float lo = l.rect[0] + shift, hi = l.rect[2] + shift;
+  if (near(lo, prev.rect[2], 1e-4f)) prev.rect[2] = hi;
+  else if (near(hi, prev.rect[0], 1e-4f)) prev.rect[0] = lo;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+bool Renderer::collectLayers(const DisplayObject& o, const State& parent, LayerStack& out) {
+  if (!o.isVisible) return true;
+  const float a = std::clamp(o.alpha, 0.0f, 1.0f) * parent.alpha;
+  if (!(a > 0)) return true;
+  State s = parent;
+  s.alpha = a;
+  s.tint = {parent.tint.r * o.tint.r, parent.tint.g * o.tint.g, parent.tint.b * o.tint.b, parent.tint.a * o.tint.a};
+  if (!(s.tint.a > 0)) return true;
+  if (o.mask) return false;
+  s.m = parent.m * o.localTransform();
+  if (o.blend != BlendMode::Normal) s.blend = o.blend;
+  if (o.kind() == Kind::Group) {
+    const Group& g = static_cast<const Group&>(o);
+    if (g.globeRadius > 0) return false;
+    for (const auto& c : g.children())
+      if (!collectLayers(*c, s, out)) return false;
+    return true;
+  }
+  if (o.kind() != Kind::Image && o.kind() != Kind::Sprite) return false;
+  const Image& img = static_cast<const Image&>(o);
+  if (!img.loaded()) return true;  // draws nothing (reported when it was made)
+  const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY);
+  if (!t) return true;
+  const Bounds lb = img.localBounds();
+  if (lb.empty() || lb.xMax <= lb.xMin || lb.yMax <= lb.yMin) return true;
+  if (!(std::fabs(s.m.det()) > 1e-12f)) return true;  // an edge-on picture covers no pixel
+  const float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
+  const float u0 = img.u0 / tw, u1 = img.u1 / tw, v0 = img.v0 / th, v1 = img.v1 / th;
+  const float su = (u1 - u0) / (lb.xMax - lb.xMin), sv = (v1 - v0) / (lb.yMax - lb.yMin);
+  const Affine toUv = Affine{su, 0, 0, sv, u0 - lb.xMin * su, v0 - lb.yMin * sv} * s.m.inverse();
+  LayerStack::Layer l;
+  l.tex = t->id;
+  l.blend = s.blend;
+  l.u[0] = toUv.a; l.u[1] = toUv.c; l.u[2] = toUv.tx;
+  l.v[0] = toUv.b; l.v[1] = toUv.d; l.v[2] = toUv.ty;
+  l.rect[0] = std::min(u0, u1); l.rect[1] = std::min(v0, v1);
+  l.rect[2] = std::max(u0, u1); l.rect[3] = std::max(v0, v1);
+  // As drawImage holds a clamped axis inside the shown texels.
+  l.box[0] = l.box[1] = -kNoUvClamp;
+  l.box[2] = l.box[3] = kNoUvClamp;
+  auto hold = [](float a, float b, float size, float& lo, float& hi) {
+    lo = (std::min(a, b) + 0.5f) / size;
+    hi = (std::max(a, b) - 0.5f) / size;
+    if (lo > hi) lo = hi = (a + b) * 0.5f / size;
+  };
+  if (img.wrapX == WrapMode::Clamp) hold(img.u0, img.u1, tw, l.box[0], l.box[2]);
+  if (img.wrapY == WrapMode::Clamp) hold(img.v0, img.v1, th, l.box[1], l.box[3]);
+  const float k = s.tint.a * s.alpha;
+  l.color[0] = s.tint.r * k;
+  l.color[1] = s.tint.g * k;
+  l.color[2] = s.tint.b * k;
+  l.color[3] = k;
+  if (out.count > 0 && joinStrip(out.layers[out.count - 1], l, img.wrapX == WrapMode::Repeat)) return true;
+  if (out.count == kMaxStackLayers) return false;
+  out.layers[out.count++] = l;
+  return true;
+}
+
+bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
+  if (g.globeRadius > 0 || s.globeR > 0) return false;
+  // The layers see the group's tint but not its opacity or blending: those belong to the
+  // composition, as they do to the offscreen target's composite.
+  State in = s;
+  in.alpha = 1;
+  in.blend = BlendMode::Normal;
+  LayerStack stack;
+  activeMerge_ = prepareMerged(g, s) ? &merged_[g.id()] : nullptr;
+  const auto& kids = g.children();
+  for (size_t i = 0; i < kids.size(); ++i) {
+    if (!activeMerge_ || kids[i].get() != activeMerge_->first) {
+      if (!collectLayers(*kids[i], in, stack)) {
+        activeMerge_ = nullptr;
+        return false;
+      }
+      continue;
+    }
+    // The run of multiplied pictures as the one picture of their product (rows bottom-up).
+    const MergedRun& run = *activeMerge_;
+    i += static_cast<size_t>(run.count) - 1;
+    if (stack.count == kMaxStackLayers) {
+      activeMerge_ = nullptr;
+      return false;
+    }
+    const float d = run.texels[0], ftw = static_cast<float>(run.tw), fth = static_cast<float>(run.th);
+    const Bounds& lb = run.local;
+    const Affine toUv = Affine{d / ftw, 0, 0, -d / fth, -lb.xMin * d / ftw, 1 + lb.yMin * d / fth} * s.m.inverse();
+    LayerStack::Layer& l = stack.layers[stack.count++];
+    l.tex = run.tex;
+    l.blend = BlendMode::Multiply;
+    l.u[0] = toUv.a; l.u[1] = toUv.c; l.u[2] = toUv.tx;
+    l.v[0] = toUv.b; l.v[1] = toUv.d; l.v[2] = toUv.ty;
+    l.rect[0] = 0;
+    l.rect[1] = 1 - run.texels[2] / fth;
+    l.rect[2] = run.texels[1] / ftw;
+    l.rect[3] = 1;
+    l.box[0] = l.box[1] = -kNoUvClamp;
+    l.box[2] = l.box[3] = kNoUvClamp;
+  }
+  activeMerge_ = nullptr;
+  if (stack.count < 2) return false;  // nothing to join: the layers' own draws cost no more
+  // A layer whose picture spans the whole region needs no test of where it ends (the
+  // region is convex and the mapping affine: its corners decide).
+  const PixelRect area = s.clip.intersect(region);
+  for (int i = 0; i < stack.count; ++i) {
+    LayerStack::Layer& l = stack.layers[i];
+    l.covers = true;
+    for (const Point& p : {Point{area.x0, area.y0}, Point{area.x1, area.y0}, Point{area.x1, area.y1}, Point{area.x0, area.y1}}) {
+      const float u = l.u[0] * p.x + l.u[1] * p.y + l.u[2], v = l.v[0] * p.x + l.v[1] * p.y + l.v[2];
+      l.covers = l.covers && u >= l.rect[0] && u <= l.rect[2] && v >= l.rect[1] && v <= l.rect[3];
+    }
+  }
+  const int masks = batcher_.maskState(s.mask).count;
+  if (!stackPrograms_.prepare(res_.console(), stackKey(stack, masks))) return false;
+  if (masks > 0 && unmasking_ && s.solidN > 0 && !stackPrograms_.prepare(res_.console(), stackKey(stack, 0)))
+    return false;
+
+  // The first walk numbered the subtree's drawings; the composition takes the last of them.
+  const auto counted = isolatedSeqs_.find(g.id());
+  const int count = counted == isolatedSeqs_.end() ? 0 : counted->second;
+  seq_ += count;
+  curSeq_ = targetDepth_ == 0 && count > 0 ? seq_ - 1 : -1;
+  State part = s;
+  part.clip = s.clip.intersect(region);
+  const Point px[4] = {{region.x0, region.y0}, {region.x1, region.y0}, {region.x1, region.y1}, {region.x0, region.y1}};
+  if (part.clip.empty() || !admit(px, part)) return true;
+  part.stack = batcher_.addStack(stack);
+  const float c[4] = {s.alpha, s.alpha, s.alpha, s.alpha};
+  const float box[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
+  const Affine toUv{};  // the stack computes its own coordinates
+  Texture whole;        // no cover of its own: only the mask's outline trims it
+  Point poly[48];
+  int n = trimming_ ? trimPicture(whole, part, px, toUv, poly, 48) : -1;
+  if (n == 0) return true;
+  if (n < 0) {
+    std::copy_n(px, 4, poly);
+    n = 4;
+  }
+  if (!emitByTiles(0, part, poly, n, toUv, c, box)) emitPolygon(0, part, poly, n, toUv, c, box);
+  return true;
+}
+
+}  // namespace engine

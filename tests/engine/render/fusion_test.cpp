@@ -1,0 +1,123 @@
+// A soft-masked group of pictures composed in one pass must look as the same group composed
+// layer by layer in an offscreen target: every blend mode, opacity and tint, layers that cover
+// only part of the group, and a repeating strip of two copies side by side (joined into one
+// layer, so its seam is where a mistake would show).
+#include <algorithm>
+#include <cmath>
+
+#include "tests/engine/render/render_fixture.h"
+
+namespace engine::test {
+namespace {
+
+class FusionTest : public RenderTest {
+protected:
+  static constexpr int kCx = 60, kCy = 80;
+
+  std::shared_ptr<Image> add(Group& g, const std::string& path, float w, float h, float x, float y, BlendMode blend,
+                             float alpha = 1, Color tint = {1, 1, 1, 1}) {
+    auto img = Image::create(*res_, path);
+    img->setSize(w, h);
+    img->x = x;
+    img->y = y;
+    img->blend = blend;
+    img->alpha = alpha;
+    img->tint = tint;
+    g.insert(img);
+    return img;
+  }
+
+  /// A disc-like group: a soft round mask over a strip, a shine, a partial glow, a shade.
+  std::shared_ptr<Group> layeredGroup(float stripX) {
+    const std::string soft = picture("soft.png", 32, 32, [](int x, int y) {
+      const float d = std::hypot(x - 15.5f, y - 15.5f);
+      return Rgba{255, 255, 255, static_cast<int>(std::lround(std::clamp((15.5f - d) / 6.0f, 0.0f, 1.0f) * 255))};
+    });
+    const std::string ground = picture("ground.png", 32, 16, [](int x, int y) {
+      return Rgba{(x * 8) % 256, (y * 16) % 256, ((x + y) * 5) % 256, 255};
+    }, 3);
+    const std::string shine = picture("shine.png", 16, 16, [](int x, int y) {
+      const int a = std::clamp(255 - 20 * std::abs(x - 6) - 20 * std::abs(y - 6), 0, 255);
+      return Rgba{a, a, a, a};  // premultiplied white fading out
+    });
+    const std::string glow = picture("glow.png", 8, 8, [](int x, int y) { return Rgba{40 * (x % 4), 30 * y, 90, 255}; }, 3);
+    const std::string shade = picture("shade.png", 16, 16, [](int x, int) {
+      const int v = std::clamp(255 - 14 * x, 0, 255);
+      return Rgba{v, v, v, 255};
+    }, 3);
+    auto g = Group::create();
+    g->x = kCx;
+    g->y = kCy;
+    g->rotation = 12;
+    Mask m;
+    m.path = soft;
+    m.xScale = m.yScale = 3;  // 96 units across
+    g->mask = m;
+    root().insert(g);
+    auto strip = Group::create();  // two copies one picture width apart, wrapping round
+    strip->x = stripX;
+    g->insert(strip);
+    add(*strip, ground, 192, 96, 0, 0, BlendMode::Normal);
+    add(*strip, ground, 192, 96, 192, 0, BlendMode::Normal);
+    add(*g, shine, 80, 80, -10, -10, BlendMode::Normal, 0.8f, {1, 0.9f, 0.7f, 1});
+    add(*g, glow, 30, 20, 15, 10, BlendMode::Add, 0.7f);  // covers only part of the group
+    add(*g, glow, 60, 60, -20, 20, BlendMode::Screen, 0.6f);
+    add(*g, shade, 110, 110, 0, 0, BlendMode::Multiply, 0.9f);
+    add(*g, shade, 100, 100, 5, 0, BlendMode::Multiply, 0.5f, {0.2f, 0.3f, 0.9f, 1});
+    return g;
+  }
+
+  std::vector<Rgba> frame() {
+    std::vector<Rgba> px;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) px.push_back(at(x, y));
+    return px;
+  }
+};
+
+TEST_F(FusionTest, OnePassLooksAsTheLayersComposedOneByOne) {
+  auto back = Image::create(*res_, picture("back.png", 4, 4, Rgba{30, 90, 150, 255}));
+  back->setSize(kW, kH);
+  back->x = kW / 2.0f;
+  back->y = kH / 2.0f;
+  root().insert(back);
+  // The strip at several places, the seam running through the group at some of them.
+  for (float stripX : {-150.0f, -96.5f, -40.25f, 0.0f}) {
+    root().clear();
+    root().insert(back);
+    auto g = layeredGroup(stripX);
+    for (float opacity : {1.0f, 0.6f}) {
+      g->alpha = opacity;
+      SCOPED_TRACE("strip at " + std::to_string(stripX) + ", opacity " + std::to_string(opacity));
+      renderer_->setFusion(false);
+      draw();
+      const std::vector<Rgba> layered = frame();
+      const int layeredDraws = renderer_->stats().drawCalls;
+      renderer_->setFusion(true);
+      draw();
+      draw();  // the second frame as it is drawn from then on (the shading product is kept)
+      const std::vector<Rgba> fused = frame();
+      EXPECT_LT(renderer_->stats().drawCalls, layeredDraws);
+      // The layered reference rounds to 8 bits after each of its seven layers; one pass does
+      // not, so a pixel may differ by a few levels here and there, never by more.
+      int worst = 0, wx = 0, wy = 0, beyond2 = 0;
+      for (size_t i = 0; i < fused.size(); ++i) {
+        const int d = std::max({std::abs(fused[i].r - layered[i].r), std::abs(fused[i].g - layered[i].g),
+                                std::abs(fused[i].b - layered[i].b)});
+        beyond2 += d > 2;
+        if (d > worst) {
+          worst = d;
+          wx = static_cast<int>(i % kW);
+          wy = static_cast<int>(i / kW);
+        }
+      }
+      EXPECT_LE(worst, 5) << "at (" << wx << ", " << wy << ")";
+      EXPECT_LE(beyond2, static_cast<int>(fused.size()) / 200) << "pixels more than 2 levels off";
+      // The group was drawn at all: its middle differs from the backdrop.
+      EXPECT_FALSE(near(at(kCx, kCy), Rgba{30, 90, 150, 255}, 10));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace engine::test
