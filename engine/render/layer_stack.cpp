@@ -132,6 +132,9 @@ const StackProgram* StackPrograms::find(uint64_t key) const {
 bool StackPrograms::prepare(Console& console, uint64_t key) {
   if (programs_.count(key)) return true;
   if (failed_.count(key)) return false;
+  // Each program costs the driver's compiler a moment and its code memory; stacks beyond
+  // these are drawn layer by layer.
+  if (programs_.size() >= kMaxStackPrograms) return false;
   const int layers = layersOf(key), masks = masksOf(key);
   const std::string head = shader_source::header() + shader_source::kCompat;
   GLuint vs = shader_source::compile(console, GL_VERTEX_SHADER, head + vertexSource(layers, masks));

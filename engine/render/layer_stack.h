@@ -19,6 +19,7 @@ namespace engine {
 class Console;
 
 constexpr int kMaxStackLayers = 8;
+constexpr size_t kMaxStackPrograms = 24;
 
 struct LayerStack {
   struct Layer {
@@ -53,7 +54,7 @@ public:
   StackPrograms& operator=(const StackPrograms&) = delete;
 
   /// Compiles the program for the key unless it exists; false (and one console line, once)
-  /// when it does not compile. Needs the context current.
+  /// when it does not compile, or when kMaxStackPrograms exist. Needs the context current.
   bool prepare(Console& console, uint64_t key);
   /// The compiled program for a key; nullptr when prepare() did not succeed for it.
   const StackProgram* find(uint64_t key) const;

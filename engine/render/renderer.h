@@ -128,8 +128,9 @@ private:
   /// side-by-side copies of a strip are joined), composed in one pass over `region` and
   /// drawn through the group's mask. False (nothing drawn) otherwise.
   bool drawFused(Group& g, const State& s, const PixelRect& region);
-  /// Adds the object's pictures to `out`; false when it holds anything else.
-  bool collectLayers(const DisplayObject& o, const State& parent, LayerStack& out);
+  /// Adds the object's pictures to `out`; false when it holds anything else. `at` is a pixel
+  /// of the region (where strip copies are compared).
+  bool collectLayers(const DisplayObject& o, const State& parent, LayerStack& out, Point at);
   /// An isolated group's children, with a run of multiplied pictures drawn as one picture of
   /// their product (`merged_`).
   void walkIsolatedChildren(Group& g, const State& s);

@@ -19,16 +19,20 @@ bool near(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
 /// Joins `l` into `prev` when both are copies of one repeating strip laid side by side: the
 /// same texture, blend, colour and scale, one whole texture width apart along u. Sampling the
 /// first copy's coordinates on past its edge then gives the second copy, texel for texel.
-bool joinStrip(LayerStack::Layer& prev, const LayerStack::Layer& l, bool repeatsU) {
+/// The copies' offset is compared at `at` (a pixel of the region), where coordinates are
+/// small, so rounding in their translations far away does not count.
+bool joinStrip(LayerStack::Layer& prev, const LayerStack::Layer& l, bool repeatsU, Point at) {
   if (!repeatsU || prev.tex != l.tex || prev.blend != l.blend) return false;
   for (int i = 0; i < 4; ++i)
     if (!near(prev.color[i], l.color[i], 1e-6f) || !near(prev.box[i], l.box[i], 1e-6f)) return false;
-  if (!near(prev.u[0], l.u[0], 1e-7f) || !near(prev.u[1], l.u[1], 1e-7f) || !near(prev.v[0], l.v[0], 1e-7f) ||
-      !near(prev.v[1], l.v[1], 1e-7f) || !near(prev.v[2], l.v[2], 1e-5f))
+  auto rel = [](float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(std::fabs(a), std::fabs(b)); };
+  if (!rel(prev.u[0], l.u[0]) || !rel(prev.u[1], l.u[1]) || !rel(prev.v[0], l.v[0]) || !rel(prev.v[1], l.v[1]))
     return false;
+  auto u = [&](const LayerStack::Layer& k) { return k.u[0] * at.x + k.u[1] * at.y + k.u[2]; };
+  auto v = [&](const LayerStack::Layer& k) { return k.v[0] * at.x + k.v[1] * at.y + k.v[2]; };
   // At a pixel of the new copy, the first copy's u is the new copy's u plus `shift`.
-  const float shift = prev.u[2] - l.u[2];
-  if (!near(std::fabs(shift), 1.0f, 1e-4f)) return false;
+  const float shift = u(prev) - u(l);
+  if (!near(std::fabs(shift), 1.0f, 1e-4f) || !near(v(prev), v(l), 1e-4f)) return false;
   if (!near(prev.rect[1], l.rect[1], 1e-6f) || !near(prev.rect[3], l.rect[3], 1e-6f)) return false;
   const float lo = l.rect[0] + shift, hi = l.rect[2] + shift;
   if (near(lo, prev.rect[2], 1e-4f)) prev.rect[2] = hi;
@@ -39,7 +43,7 @@ bool joinStrip(LayerStack::Layer& prev, const LayerStack::Layer& l, bool repeats
 
 }  // namespace
 
-bool Renderer::collectLayers(const DisplayObject& o, const State& parent, LayerStack& out) {
+bool Renderer::collectLayers(const DisplayObject& o, const State& parent, LayerStack& out, Point at) {
   if (!o.isVisible) return true;
   const float a = std::clamp(o.alpha, 0.0f, 1.0f) * parent.alpha;
   if (!(a > 0)) return true;
@@ -54,7 +58,7 @@ bool Renderer::collectLayers(const DisplayObject& o, const State& parent, LayerS
     const Group& g = static_cast<const Group&>(o);
     if (g.globeRadius > 0) return false;
     for (const auto& c : g.children())
-      if (!collectLayers(*c, s, out)) return false;
+      if (!collectLayers(*c, s, out, at)) return false;
     return true;
   }
   if (o.kind() != Kind::Image && o.kind() != Kind::Sprite) return false;
@@ -91,7 +95,7 @@ bool Renderer::collectLayers(const DisplayObject& o, const State& parent, LayerS
   l.color[1] = s.tint.g * k;
   l.color[2] = s.tint.b * k;
   l.color[3] = k;
-  if (out.count > 0 && joinStrip(out.layers[out.count - 1], l, img.wrapX == WrapMode::Repeat)) return true;
+  if (out.count > 0 && joinStrip(out.layers[out.count - 1], l, img.wrapX == WrapMode::Repeat, at)) return true;
   if (out.count == kMaxStackLayers) return false;
   out.layers[out.count++] = l;
   return true;
@@ -104,12 +108,15 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
   State in = s;
   in.alpha = 1;
   in.blend = BlendMode::Normal;
+  const PixelRect area = s.clip.intersect(region);
+  if (area.empty()) return false;
+  const Point middle{(area.x0 + area.x1) / 2, (area.y0 + area.y1) / 2};
   LayerStack stack;
   activeMerge_ = prepareMerged(g, s) ? &merged_[g.id()] : nullptr;
   const auto& kids = g.children();
   for (size_t i = 0; i < kids.size(); ++i) {
     if (!activeMerge_ || kids[i].get() != activeMerge_->first) {
-      if (!collectLayers(*kids[i], in, stack)) {
+      if (!collectLayers(*kids[i], in, stack, middle)) {
         activeMerge_ = nullptr;
         return false;
       }
@@ -139,13 +146,38 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
   }
   activeMerge_ = nullptr;
   if (stack.count < 2) return false;  // nothing to join: the layers' own draws cost no more
-  // A layer whose picture spans the whole region needs no test of where it ends (the
-  // region is convex and the mapping affine: its corners decide).
-  const PixelRect area = s.clip.intersect(region);
+  // What is drawn: the region, within the clip, the mask's outline and the mask's own square
+  // (nothing beyond a clamped mask shows; the region is that square's upright bounds).
+  Point poly[48], cut[48];
+  int n = 4;
+  poly[0] = {area.x0, area.y0};
+  poly[1] = {area.x1, area.y0};
+  poly[2] = {area.x1, area.y1};
+  poly[3] = {area.x0, area.y1};
+  auto clipBy = [&](const Point* by, int m) {
+    const int k = n > 0 ? clipConvex(poly, n, by, m, cut, 48) : 0;
+    if (k >= 0) {
+      n = k;
+      std::copy_n(cut, k, poly);
+    }
+  };
+  if (trimming_ && s.maskPolyN >= 3) clipBy(s.maskPoly, s.maskPolyN);
+  if (g.mask->width > 0 && g.mask->height > 0) {
+    const Mask& mk = *g.mask;
+    const float hw = std::max(std::fabs(mk.xScale), 1e-6f) * static_cast<float>(mk.width) * 0.5f;
+    const float hh = std::max(std::fabs(mk.yScale), 1e-6f) * static_cast<float>(mk.height) * 0.5f;
+    const Point square[4] = {s.m.apply(mk.x - hw, mk.y - hh), s.m.apply(mk.x + hw, mk.y - hh),
+                             s.m.apply(mk.x + hw, mk.y + hh), s.m.apply(mk.x - hw, mk.y + hh)};
+    clipBy(square, 4);
+  }
+  // A layer whose picture spans all that needs no test of where it ends (a test costs a
+  // software rasteriser about a third of a fetch, and every pattern of tests is a program of
+  // its own). The outline is convex and the mapping affine: its corners decide.
   for (int i = 0; i < stack.count; ++i) {
     LayerStack::Layer& l = stack.layers[i];
-    l.covers = true;
-    for (const Point& p : {Point{area.x0, area.y0}, Point{area.x1, area.y0}, Point{area.x1, area.y1}, Point{area.x0, area.y1}}) {
+    l.covers = n > 0;
+    for (int k = 0; k < n; ++k) {
+      const Point& p = poly[k];
       const float u = l.u[0] * p.x + l.u[1] * p.y + l.u[2], v = l.v[0] * p.x + l.v[1] * p.y + l.v[2];
       l.covers = l.covers && u >= l.rect[0] && u <= l.rect[2] && v >= l.rect[1] && v <= l.rect[3];
     }
@@ -161,21 +193,20 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
   seq_ += count;
   curSeq_ = targetDepth_ == 0 && count > 0 ? seq_ - 1 : -1;
   State part = s;
-  part.clip = s.clip.intersect(region);
+  part.clip = area;
   const Point px[4] = {{region.x0, region.y0}, {region.x1, region.y0}, {region.x1, region.y1}, {region.x0, region.y1}};
-  if (part.clip.empty() || !admit(px, part)) return true;
+  if (!admit(px, part)) return true;
+  // admit() counted the region; count what is drawn of it instead.
+  stats_.coveredPixels += static_cast<double>(n > 0 ? polygonArea(poly, n) : 0) - static_cast<double>(clippedArea(px, 4, part.clip));
+  if (n <= 0) {
+    --stats_.objectsDrawn;
+    ++stats_.objectsCulled;
+    return true;
+  }
   part.stack = batcher_.addStack(stack);
   const float c[4] = {s.alpha, s.alpha, s.alpha, s.alpha};
   const float box[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
   const Affine toUv{};  // the stack computes its own coordinates
-  Texture whole;        // no cover of its own: only the mask's outline trims it
-  Point poly[48];
-  int n = trimming_ ? trimPicture(whole, part, px, toUv, poly, 48) : -1;
-  if (n == 0) return true;
-  if (n < 0) {
-    std::copy_n(px, 4, poly);
-    n = 4;
-  }
   if (!emitByTiles(0, part, poly, n, toUv, c, box)) emitPolygon(0, part, poly, n, toUv, c, box);
   return true;
 }
