@@ -67,6 +67,7 @@ public:
 private:
   struct Face;
   struct Chain;
+  struct FontFile;
   Face* faceForFile(const std::string& file, int px);
   std::string fileOf(const std::string& font) const;
   Chain chain(const std::string& font, float pixelSize);
@@ -76,7 +77,7 @@ private:
   std::string fallback_;
   std::vector<std::string> glyphFallbacks_;
   std::map<std::string, std::unique_ptr<Face>> faces_;  // by file and pixel size
-  std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> fileBytes_;  // by file
+  std::map<std::string, std::shared_ptr<const FontFile>> fileBytes_;  // by file
   void* ft_ = nullptr;  // FT_Library
   float rasterScale_ = 1;
   unsigned generation_ = 0;

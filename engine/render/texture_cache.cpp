@@ -81,22 +81,30 @@ void TextureCache::release() {
 void TextureCache::upload(Texture& t, int w, int h, unsigned char* rgba, Channels channels, WrapMode wx, WrapMode wy) {
   if (!swizzle_) channels = Channels::Rgba;
   const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-  GLint internal = GL_RGBA8;
-  GLenum format = GL_RGBA;
-  // Fewer bytes a texel, packed in place; the sampler's swizzle gives the shader the same
-  // four values as before.
-  GLint swz[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
   if (channels == Channels::GreyAlpha) {
     for (size_t i = 0; i < n; ++i) {
       rgba[i * 2] = rgba[i * 4];
       rgba[i * 2 + 1] = rgba[i * 4 + 3];
     }
+  } else if (channels != Channels::Rgba) {
+    for (size_t i = 0; i < n; ++i) rgba[i] = rgba[i * 4];
+  }
+  uploadTexels(t, w, h, rgba, channels, wx, wy);
+}
+
+void TextureCache::uploadTexels(Texture& t, int w, int h, const unsigned char* texels, Channels channels, WrapMode wx,
+                                WrapMode wy) {
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  GLint internal = GL_RGBA8;
+  GLenum format = GL_RGBA;
+  // The sampler's swizzle gives the shader the same four values as four bytes would.
+  GLint swz[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+  if (channels == Channels::GreyAlpha) {
     internal = GL_RG8;
     format = GL_RG;
     swz[0] = swz[1] = swz[2] = GL_RED;
     swz[3] = GL_GREEN;
-  } else if (channels == Channels::Grey || channels == Channels::Same) {
-    for (size_t i = 0; i < n; ++i) rgba[i] = rgba[i * 4];
+  } else if (channels != Channels::Rgba) {
     internal = GL_R8;
     format = GL_RED;
     swz[0] = swz[1] = swz[2] = GL_RED;
@@ -115,7 +123,7 @@ void TextureCache::upload(Texture& t, int w, int h, unsigned char* rgba, Channel
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swz[2]);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swz[3]);
   }
-  glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, rgba);
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, texels);
   t.w = w;
   t.h = h;
   t.bytes = n * (channels == Channels::Rgba ? 4 : channels == Channels::GreyAlpha ? 2 : 1);
@@ -182,13 +190,15 @@ const Texture* TextureCache::text(const Text& t, unsigned frame) {
   if (!e.tex.id || e.generation != gen) {
     const auto bm = t.bitmap();
     if (!bm || bm->pixelW <= 0 || bm->pixelH <= 0) return nullptr;
-    const size_t n = static_cast<size_t>(bm->pixelW) * static_cast<size_t>(bm->pixelH);
-    scratch_.resize(n * 4);
-    for (size_t i = 0; i < n; ++i) {  // white, premultiplied: every channel is the coverage
-      const unsigned char a = bm->alpha[i];
-      scratch_[i * 4] = scratch_[i * 4 + 1] = scratch_[i * 4 + 2] = scratch_[i * 4 + 3] = a;
+    // White, premultiplied: every channel is the coverage, so the bitmap is the texture.
+    if (swizzle_) {
+      uploadTexels(e.tex, bm->pixelW, bm->pixelH, bm->alpha.data(), Channels::Same, WrapMode::Clamp, WrapMode::Clamp);
+    } else {
+      const size_t n = static_cast<size_t>(bm->pixelW) * static_cast<size_t>(bm->pixelH);
+      std::vector<unsigned char> rgba(n * 4);
+      for (size_t i = 0; i < n; ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = bm->alpha[i];
+      uploadTexels(e.tex, bm->pixelW, bm->pixelH, rgba.data(), Channels::Rgba, WrapMode::Clamp, WrapMode::Clamp);
     }
-    upload(e.tex, bm->pixelW, bm->pixelH, scratch_.data(), Channels::Same, WrapMode::Clamp, WrapMode::Clamp);
     e.generation = gen;
   }
   return &e.tex;

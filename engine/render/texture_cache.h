@@ -81,14 +81,15 @@ private:
   };
   const Texture* lookup(const std::string& path, WrapMode wx, WrapMode wy, bool asMask);
   bool load(const std::string& path, WrapMode wx, WrapMode wy, bool asMask, Texture& out);
-  /// Packs `rgba` in place to `channels` and uploads it.
+  /// Packs `rgba` in place to `channels` (all four where the context has no swizzles) and uploads it.
   void upload(Texture& t, int w, int h, unsigned char* rgba, Channels channels, WrapMode wx, WrapMode wy);
+  /// Uploads texels already packed as `channels`.
+  void uploadTexels(Texture& t, int w, int h, const unsigned char* texels, Channels channels, WrapMode wx, WrapMode wy);
 
   Resources& res_;
   Texture white_;
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_map<unsigned long long, TextTex> texts_;
-  std::vector<unsigned char> scratch_;
   std::vector<unsigned long long> evict_;
   int uploads_ = 0;
   unsigned frame_ = 0;  // the frame being drawn (the last endFrame's + 1)
