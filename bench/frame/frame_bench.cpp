@@ -7,6 +7,9 @@
 //   build/bin/bench_frame --frames 60  measured frames per scene (default 30)
 //   build/bin/bench_frame --layers     also where each scene's covered pixels go (its last
 //                                      frame at 2 threads, per picture, largest first)
+//   build/bin/bench_frame --costs      instead of the table: what each drawn object costs the
+//                                      frame (the frame's time without it, its tree held still),
+//                                      at the rasteriser threads LP_NUM_THREADS gives (default 1)
 //   build/bin/bench_frame --reference  with the renderer's savings off: every layer drawn
 //                                      whole, as before they existed (the "before" figures)
 //
@@ -27,6 +30,8 @@
 #include <vector>
 
 #include "bench/frame/frame_scenes.h"
+#include "engine/display/group.h"
+#include "engine/display/image.h"
 #include "engine/render/gl_window.h"
 #include "engine/render/renderer.h"
 #include "engine/render/view.h"
@@ -46,7 +51,25 @@ struct Row {
   double renderMs = 0, draws = 0, covered = 0;
 };
 
-int worker(int frames, const std::string& only, bool reference, bool layers) {
+/// The objects a frame draws (not groups), front of the tree last.
+void drawnObjects(engine::DisplayObject& o, std::vector<engine::DisplayObject*>& out) {
+  if (!o.isVisible || !(o.alpha > 0)) return;
+  if (o.kind() != engine::Kind::Group) {
+    out.push_back(&o);
+    return;
+  }
+  for (const auto& c : static_cast<engine::Group&>(o).children()) drawnObjects(*c, out);
+}
+
+std::string labelOf(const engine::DisplayObject& o) {
+  std::string l = o.kind() == engine::Kind::Image || o.kind() == engine::Kind::Sprite
+                      ? static_cast<const engine::Image&>(o).path()
+                      : engine::kindName(o.kind());
+  if (!o.name.empty()) l += " (" + o.name + ")";
+  return l;
+}
+
+int worker(int frames, const std::string& only, bool reference, bool layers, bool costs) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   engine::Console quiet;
@@ -94,6 +117,34 @@ int worker(int frames, const std::string& only, bool reference, bool layers) {
       covered.push_back(r.stats().coveredPixels / (static_cast<double>(kW) * kH));
     }
     r.setCoverageLog(nullptr);
+    if (costs) {
+      auto still = [&] {  // the same tree drawn again and again
+        std::vector<double> t;
+        for (int k = 0; k < 15; ++k) {
+          const auto a = clock::now();
+          r.render(h->rt->stage, v);
+          win.swap();
+          t.push_back(ms(clock::now() - a));
+        }
+        return median(t);
+      };
+      still();  // the first frames drawn still settle what the moving ones left
+      const double base = still();
+      std::vector<engine::DisplayObject*> drawn;
+      drawnObjects(*h->rt->stage.root(), drawn);
+      std::vector<std::pair<double, std::string>> saved;
+      for (engine::DisplayObject* o : drawn) {
+        o->isVisible = false;
+        saved.emplace_back(base - still(), labelOf(*o));
+        o->isVisible = true;
+      }
+      std::sort(saved.rbegin(), saved.rend());
+      std::fprintf(stdout, "%s: %.2f ms a frame held still\n", sc.name.c_str(), base);
+      for (size_t k = 0; k < saved.size() && k < 40; ++k)
+        std::fprintf(stdout, "  %6.2f ms  %s\n", saved[k].first, saved[k].second.c_str());
+      std::fflush(stdout);
+      continue;
+    }
     std::map<std::string, double> byLabel;
     for (const auto& [label, px] : log) byLabel[label] += px;
     std::vector<std::pair<double, std::string>> sorted;
@@ -141,7 +192,7 @@ bool runWorker(const char* self, int threads, int frames, const std::string& onl
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool isWorker = false, reference = false, layers = false;
+  bool isWorker = false, reference = false, layers = false, costs = false;
   int frames = 30;
   std::string only;
   for (int i = 1; i < argc; ++i) {
@@ -151,15 +202,20 @@ int main(int argc, char** argv) {
     else if (a == "--only" && i + 1 < argc) only = argv[++i];
     else if (a == "--reference") reference = true;
     else if (a == "--layers") layers = true;
+    else if (a == "--costs") costs = true;
     else if (a == "--help") {
-      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers] [--reference]\n");
+      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs] [--reference]\n");
       return 0;
     } else {
       std::fprintf(stderr, "bench_frame: unknown argument %s (try --help)\n", a.c_str());
       return 2;
     }
   }
-  if (isWorker) return worker(frames, only, reference, layers);
+  if (isWorker) return worker(frames, only, reference, layers, false);
+  if (costs) {
+    setenv("LP_NUM_THREADS", "1", 0);
+    return worker(frames, only, reference, false, true);
+  }
 
   std::vector<std::string> order;
   std::map<std::string, Row> rows;

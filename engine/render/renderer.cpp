@@ -113,6 +113,7 @@ void Renderer::render(const Stage& stage, const View& view) {
   }
   seq_ = 0;
   coverageLogged_ = 0;
+  drawLeading(stage, s);
   walk(*stage.root(), s);
   std::erase_if(snapshotCovers_, [this](const auto& e) { return frame_ - e.second.frame > 2; });
   std::erase_if(merged_, [this](const auto& e) { return frame_ - e.second.used > 2; });
@@ -140,6 +141,7 @@ void Renderer::walk(DisplayObject& o, const State& parent) {
   // A snapshot's mask shapes its content and goes with it through the corner mapping.
   if (o.mask && o.kind() != Kind::Snapshot && !pushMask(o, s)) return;  // the mask leaves nothing
   if (o.kind() != Kind::Group) curSeq_ = targetDepth_ == 0 ? seq_++ : -1;
+  if (!prepass_ && !leading_.objects.empty() && leading_.objects.count(&o)) return;  // drawn by the leading run
   if (prepass_) {  // the same walk, only to find what hides what
     if (o.kind() == Kind::Group) {
       const int first = seq_;

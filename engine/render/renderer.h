@@ -15,6 +15,7 @@
 // Needs its context current from init() to destruction; destroy it before the window.
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/display/stage.h"
@@ -131,6 +132,21 @@ private:
   /// Adds the object's pictures to `out`; false when it holds anything else. `at` is a pixel
   /// of the region (where strip copies are compared).
   bool collectLayers(const DisplayObject& o, const State& parent, LayerStack& out, Point at);
+  /// A picture's layer in a stack (its texture, coordinates, colour); false when it draws nothing.
+  bool pictureLayer(const Image& img, const State& s, LayerStack::Layer& l);
+  /// The frame's first drawings, while they are plain pictures over much of the screen (the
+  /// backdrop's layers and stars), composed in one pass (renderer_fusion.cpp).
+  struct LeadingRun {
+    LayerStack stack;
+    float area[kMaxStackLayers] = {};  // on-screen pixels of each layer's pictures
+    std::vector<std::pair<const DisplayObject*, int>> order;  // the run's drawings, and their layer (−1: none)
+    std::unordered_set<const DisplayObject*> objects;  // drawn by the stack, skipped by the walk
+  };
+  LeadingRun leading_;
+  /// Adds the object's pictures to the run; false where the run ends (at `o` or inside it).
+  bool collectLeading(const DisplayObject& o, const State& parent, LeadingRun& run);
+  /// Finds and draws the leading run; the walk then skips its objects.
+  void drawLeading(const Stage& stage, const State& root);
   /// An isolated group's children, with a run of multiplied pictures drawn as one picture of
   /// their product (`merged_`).
   void walkIsolatedChildren(Group& g, const State& s);

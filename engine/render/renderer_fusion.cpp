@@ -6,6 +6,7 @@
 // what the offscreen target held, and goes through the group's mask at the group's opacity.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/display/image.h"
 #include "engine/render/renderer.h"
@@ -41,39 +42,34 @@ bool joinStrip(LayerStack::Layer& prev, const LayerStack::Layer& l, bool repeats
   return true;
 }
 
+/// A layer whose picture spans the whole outline needs no test of where it ends (a test costs
+/// a software rasteriser about a third of a fetch, and every pattern of tests is a program of
+/// its own). The outline is convex and the mapping affine: its corners decide.
+void markCovers(LayerStack& stack, const Point* poly, int n) {
+  for (int i = 0; i < stack.count; ++i) {
+    LayerStack::Layer& l = stack.layers[i];
+    l.covers = n > 0;
+    for (int k = 0; k < n; ++k) {
+      const Point& p = poly[k];
+      const float u = l.u[0] * p.x + l.u[1] * p.y + l.u[2], v = l.v[0] * p.x + l.v[1] * p.y + l.v[2];
+      l.covers = l.covers && u >= l.rect[0] && u <= l.rect[2] && v >= l.rect[1] && v <= l.rect[3];
+    }
+  }
+}
+
 }  // namespace
 
-bool Renderer::collectLayers(const DisplayObject& o, const State& parent, LayerStack& out, Point at) {
-  if (!o.isVisible) return true;
-  const float a = std::clamp(o.alpha, 0.0f, 1.0f) * parent.alpha;
-  if (!(a > 0)) return true;
-  State s = parent;
-  s.alpha = a;
-  s.tint = {parent.tint.r * o.tint.r, parent.tint.g * o.tint.g, parent.tint.b * o.tint.b, parent.tint.a * o.tint.a};
-  if (!(s.tint.a > 0)) return true;
-  if (o.mask) return false;
-  s.m = parent.m * o.localTransform();
-  if (o.blend != BlendMode::Normal) s.blend = o.blend;
-  if (o.kind() == Kind::Group) {
-    const Group& g = static_cast<const Group&>(o);
-    if (g.globeRadius > 0) return false;
-    for (const auto& c : g.children())
-      if (!collectLayers(*c, s, out, at)) return false;
-    return true;
-  }
-  if (o.kind() != Kind::Image && o.kind() != Kind::Sprite) return false;
-  const Image& img = static_cast<const Image&>(o);
-  if (!img.loaded()) return true;  // draws nothing (reported when it was made)
+bool Renderer::pictureLayer(const Image& img, const State& s, LayerStack::Layer& l) {
+  if (!img.loaded()) return false;  // draws nothing (reported when it was made)
   const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY);
-  if (!t) return true;
+  if (!t) return false;
   const Bounds lb = img.localBounds();
-  if (lb.empty() || lb.xMax <= lb.xMin || lb.yMax <= lb.yMin) return true;
-  if (!(std::fabs(s.m.det()) > 1e-12f)) return true;  // an edge-on picture covers no pixel
+  if (lb.empty() || lb.xMax <= lb.xMin || lb.yMax <= lb.yMin) return false;
+  if (!(std::fabs(s.m.det()) > 1e-12f)) return false;  // an edge-on picture covers no pixel
   const float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
   const float u0 = img.u0 / tw, u1 = img.u1 / tw, v0 = img.v0 / th, v1 = img.v1 / th;
   const float su = (u1 - u0) / (lb.xMax - lb.xMin), sv = (v1 - v0) / (lb.yMax - lb.yMin);
   const Affine toUv = Affine{su, 0, 0, sv, u0 - lb.xMin * su, v0 - lb.yMin * sv} * s.m.inverse();
-  LayerStack::Layer l;
   l.tex = t->id;
   l.blend = s.blend;
   l.u[0] = toUv.a; l.u[1] = toUv.c; l.u[2] = toUv.tx;
@@ -95,6 +91,31 @@ bool Renderer::collectLayers(const DisplayObject& o, const State& parent, LayerS
   l.color[1] = s.tint.g * k;
   l.color[2] = s.tint.b * k;
   l.color[3] = k;
+  return true;
+}
+
+bool Renderer::collectLayers(const DisplayObject& o, const State& parent, LayerStack& out, Point at) {
+  if (!o.isVisible) return true;
+  const float a = std::clamp(o.alpha, 0.0f, 1.0f) * parent.alpha;
+  if (!(a > 0)) return true;
+  State s = parent;
+  s.alpha = a;
+  s.tint = {parent.tint.r * o.tint.r, parent.tint.g * o.tint.g, parent.tint.b * o.tint.b, parent.tint.a * o.tint.a};
+  if (!(s.tint.a > 0)) return true;
+  if (o.mask) return false;
+  s.m = parent.m * o.localTransform();
+  if (o.blend != BlendMode::Normal) s.blend = o.blend;
+  if (o.kind() == Kind::Group) {
+    const Group& g = static_cast<const Group&>(o);
+    if (g.globeRadius > 0) return false;
+    for (const auto& c : g.children())
+      if (!collectLayers(*c, s, out, at)) return false;
+    return true;
+  }
+  if (o.kind() != Kind::Image && o.kind() != Kind::Sprite) return false;
+  const Image& img = static_cast<const Image&>(o);
+  LayerStack::Layer l;
+  if (!pictureLayer(img, s, l)) return true;  // draws nothing
   if (out.count > 0 && joinStrip(out.layers[out.count - 1], l, img.wrapX == WrapMode::Repeat, at)) return true;
   if (out.count == kMaxStackLayers) return false;
   out.layers[out.count++] = l;
@@ -170,18 +191,7 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
                              s.m.apply(mk.x + hw, mk.y + hh), s.m.apply(mk.x - hw, mk.y + hh)};
     clipBy(square, 4);
   }
-  // A layer whose picture spans all that needs no test of where it ends (a test costs a
-  // software rasteriser about a third of a fetch, and every pattern of tests is a program of
-  // its own). The outline is convex and the mapping affine: its corners decide.
-  for (int i = 0; i < stack.count; ++i) {
-    LayerStack::Layer& l = stack.layers[i];
-    l.covers = n > 0;
-    for (int k = 0; k < n; ++k) {
-      const Point& p = poly[k];
-      const float u = l.u[0] * p.x + l.u[1] * p.y + l.u[2], v = l.v[0] * p.x + l.v[1] * p.y + l.v[2];
-      l.covers = l.covers && u >= l.rect[0] && u <= l.rect[2] && v >= l.rect[1] && v <= l.rect[3];
-    }
-  }
+  markCovers(stack, poly, n);
   const int masks = batcher_.maskState(s.mask).count;
   if (!stackPrograms_.prepare(res_.console(), stackKey(stack, masks))) return false;
   if (masks > 0 && unmasking_ && s.solidN > 0 && !stackPrograms_.prepare(res_.console(), stackKey(stack, 0)))
@@ -209,6 +219,85 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
   const Affine toUv{};  // the stack computes its own coordinates
   if (!emitByTiles(0, part, poly, n, toUv, c, box)) emitPolygon(0, part, poly, n, toUv, c, box);
   return true;
+}
+
+bool Renderer::collectLeading(const DisplayObject& o, const State& parent, LeadingRun& run) {
+  if (!o.isVisible) return true;
+  const float a = std::clamp(o.alpha, 0.0f, 1.0f) * parent.alpha;
+  if (!(a > 0)) return true;
+  State s = parent;
+  s.alpha = a;
+  s.tint = {parent.tint.r * o.tint.r, parent.tint.g * o.tint.g, parent.tint.b * o.tint.b, parent.tint.a * o.tint.a};
+  if (!(s.tint.a > 0)) return true;
+  if (o.mask) return false;
+  s.m = parent.m * o.localTransform();
+  if (o.blend != BlendMode::Normal) s.blend = o.blend;
+  if (o.kind() == Kind::Group) {
+    if (static_cast<const Group&>(o).globeRadius > 0 || isolates(static_cast<const Group&>(o), s)) return false;
+    for (const auto& c : static_cast<const Group&>(o).children())
+      if (!collectLeading(*c, s, run)) return false;
+    return true;
+  }
+  if (o.kind() != Kind::Image && o.kind() != Kind::Sprite) return false;
+  const Image& img = static_cast<const Image&>(o);
+  LayerStack::Layer l;
+  int layer = -1;
+  if (pictureLayer(img, s, l)) {
+    const bool joined = run.stack.count > 0 &&
+                        joinStrip(run.stack.layers[run.stack.count - 1], l, img.wrapX == WrapMode::Repeat,
+                                  Point{(s.clip.x0 + s.clip.x1) / 2, (s.clip.y0 + s.clip.y1) / 2});
+    if (!joined) {
+      if (run.stack.count == kMaxStackLayers) return false;
+      run.stack.layers[run.stack.count++] = l;
+      run.area[run.stack.count - 1] = 0;
+    }
+    layer = run.stack.count - 1;
+    const Bounds lb = img.localBounds();
+    const Point px[4] = {s.m.apply(lb.xMin, lb.yMin), s.m.apply(lb.xMax, lb.yMin), s.m.apply(lb.xMax, lb.yMax),
+                         s.m.apply(lb.xMin, lb.yMax)};
+    run.area[layer] += clippedArea(px, 4, s.clip);
+  }
+  run.order.push_back({&o, layer});  // a picture that draws nothing still takes its place
+  return true;
+}
+
+void Renderer::drawLeading(const Stage& stage, const State& root) {
+  leading_.stack.count = 0;
+  leading_.order.clear();
+  leading_.objects.clear();
+  if (!fusion_ || !occlusion_ || !clearBlack_ || root.clip.empty()) return;
+  collectLeading(*stage.root(), root, leading_);
+  // Only layers over much of the screen: every layer is fetched at every pixel. The run ends
+  // before the first one that is not (each copy of a strip counts towards its layer).
+  LayerStack& stack = leading_.stack;
+  const float screen = (root.clip.x1 - root.clip.x0) * (root.clip.y1 - root.clip.y0);
+  int keep = 0;
+  while (keep < stack.count && leading_.area[keep] >= 0.3f * screen) ++keep;
+  size_t objects = 0;
+  while (objects < leading_.order.size() && leading_.order[objects].second < keep) ++objects;
+  stack.count = keep;
+  const PixelRect& area = root.clip;
+  const Point poly[4] = {{area.x0, area.y0}, {area.x1, area.y0}, {area.x1, area.y1}, {area.x0, area.y1}};
+  markCovers(stack, poly, 4);
+  if (stack.count < 2 || !stackPrograms_.prepare(res_.console(), stackKey(stack, 0))) return;  // drawn one by one
+  for (size_t i = 0; i < objects; ++i) leading_.objects.insert(leading_.order[i].first);
+  // The run holds the frame's first drawings: over the opaque black clear the composition
+  // from transparent black is what they would leave, so it is written without blending, and
+  // it goes where no later opaque picture hides it (it takes the last of their numbers).
+  curSeq_ = static_cast<int>(objects) - 1;
+  State part = root;
+  const double before = stats_.coveredPixels;
+  if (!admit(poly, part)) return;
+  part.stack = batcher_.addStack(stack);
+  batcher_.setReplace(true);
+  const float c[4] = {1, 1, 1, 1};
+  const float box[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
+  if (!emitByTiles(0, part, poly, 4, Affine{}, c, box)) emitPolygon(0, part, poly, 4, Affine{}, c, box);
+  batcher_.setReplace(false);
+  if (coverageLog_) {
+    coverageLog_->emplace_back("leading run of " + std::to_string(stack.count) + " layers", stats_.coveredPixels - before);
+    coverageLogged_ += stats_.coveredPixels - before;
+  }
 }
 
 }  // namespace engine

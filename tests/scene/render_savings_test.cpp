@@ -24,6 +24,7 @@ struct Case {
   const char* name;
   const char* body;  // English name, upper case
   bool flat = false, menu = false, settings = false, asteroids = false;
+  double runMs = 0;  // > 0: a run left to itself from the start (cross-fade, overlay, info panel)
 };
 
 int bodyNumber(app::App& a, const std::string& name) {
@@ -57,19 +58,8 @@ Difference compare(const std::vector<unsigned char>& a, const std::vector<unsign
   return d;
 }
 
-class RenderSavings : public ::testing::TestWithParam<Case> {};
-
-TEST_P(RenderSavings, LeaveThePictureAsItWas) {
-  const Case& c = GetParam();
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  harness::AppHarness h;
-  engine::GlWindow win(h.rt->console);
-  engine::GlWindowOptions wo;
-  wo.width = kW;
-  wo.height = kH;
-  ASSERT_TRUE(win.open(wo));
-  h.start();
+/// Brings the app to the case's settled scene: its body in its view, windows open.
+void settle(harness::AppHarness& h, const Case& c) {
   app::App& a = *h.app;
   a.flatChoice = c.flat ? "always" : "never";
   a.Options.setPlanetChange(0);
@@ -94,7 +84,27 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
     a.Menu->toggleSettings(true);
     h.runFor(800);
   }
+}
 
+class RenderSavings : public ::testing::TestWithParam<Case> {};
+
+TEST_P(RenderSavings, LeaveThePictureAsItWas) {
+  const Case& c = GetParam();
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  harness::AppHarness h;
+  engine::GlWindow win(h.rt->console);
+  engine::GlWindowOptions wo;
+  wo.width = kW;
+  wo.height = kH;
+  ASSERT_TRUE(win.open(wo));
+  h.start();
+  if (c.runMs > 0) {
+    h.runFor(c.runMs);
+  } else {
+    settle(h, c);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
   engine::Renderer r(h.rt->resources, h.rt->fonts);
   ASSERT_TRUE(r.init());
   engine::View v = engine::View::fit(kW, kH);
@@ -184,7 +194,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, RenderSavings,
                                            Case{"SaturnFlat", "SATURN", true},
                                            Case{"EarthWithMenu", "EARTH", false, true},
                                            Case{"EarthWithSettings", "EARTH", false, false, true},
-                                           Case{"MarsWithAsteroids", "MARS", false, false, false, true}),
+                                           Case{"MarsWithAsteroids", "MARS", false, false, false, true},
+                                           Case{"RunAt10s", "", false, false, false, false, 10000},
+                                           Case{"RunAt40s", "", false, false, false, false, 40000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -119,5 +119,53 @@ TEST_F(FusionTest, OnePassLooksAsTheLayersComposedOneByOne) {
   }
 }
 
+// The frame's first pictures (the backdrop's layers) over the black clear: one pass written
+// without blending must leave what the layers drawn one by one leave, and the run must end
+// at a picture too small for it, whatever comes after.
+TEST_F(FusionTest, TheLeadingPicturesOfAFrameComposeInOnePass) {
+  const std::string sky = picture("sky.png", 64, 32, [](int x, int y) {
+    return Rgba{(x * 4) % 256, (y * 8) % 256, 120, 255};
+  }, 3);
+  const std::string stars = picture("stars.png", 16, 16, [](int x, int y) {
+    return (x * 7 + y * 3) % 5 == 0 ? Rgba{250, 250, 240, 255} : Rgba{0, 0, 0, 255};
+  }, 3);
+  const std::string haze = picture("haze.png", 8, 8, [](int x, int) { return Rgba{30 * x, 60, 200 - 20 * x, 160}; });
+  struct Case {
+    const char* name;
+    Color clear;
+    bool smallFirst;
+  };
+  for (const Case& c : {Case{"black clear", {0, 0, 0, 1}, false}, Case{"grey clear", {0.3f, 0.3f, 0.3f, 1}, false},
+                        Case{"a small picture first", {0, 0, 0, 1}, true}}) {
+    SCOPED_TRACE(c.name);
+    root().clear();
+    if (c.smallFirst) add(root(), haze, 10, 10, 20, 20, BlendMode::Normal);
+    auto strip = Group::create();  // a scrolling strip of two copies, as the backdrop's layers
+    strip->x = -37.5f;
+    strip->y = kH / 2.0f;
+    root().insert(strip);
+    add(*strip, sky, 200, 170, 100, 0, BlendMode::Add, 0.7f);
+    add(*strip, sky, 200, 170, 300, 0, BlendMode::Add, 0.7f);
+    add(root(), stars, 80, 170, 50, kH / 2.0f, BlendMode::Add, 0.5f);  // over part of the screen
+    add(root(), haze, 120, 160, kW / 2.0f, kH / 2.0f, BlendMode::Normal, 0.8f, {1, 0.8f, 0.6f, 1});
+    add(root(), haze, 12, 12, 30, 40, BlendMode::Screen);  // too small: drawn on its own
+    add(root(), stars, 120, 160, kW / 2.0f, kH / 2.0f, BlendMode::Multiply, 0.3f);
+    renderer_->setFusion(false);
+    draw(c.clear);
+    const std::vector<Rgba> layered = frame();
+    const int layeredDraws = renderer_->stats().drawCalls;
+    renderer_->setFusion(true);
+    draw(c.clear);
+    const std::vector<Rgba> fused = frame();
+    int worst = 0;
+    for (size_t i = 0; i < fused.size(); ++i)
+      worst = std::max({worst, std::abs(fused[i].r - layered[i].r), std::abs(fused[i].g - layered[i].g),
+                        std::abs(fused[i].b - layered[i].b)});
+    EXPECT_LE(worst, 2);
+    if (c.clear.r == 0 && !c.smallFirst) EXPECT_LT(renderer_->stats().drawCalls, layeredDraws);
+    else EXPECT_EQ(renderer_->stats().drawCalls, layeredDraws);  // nothing to join
+  }
+}
+
 }  // namespace
 }  // namespace engine::test
