@@ -121,6 +121,7 @@ void StackPrograms::release() {
   for (auto& [key, p] : programs_)
     if (p.id) glDeleteProgram(p.id);
   programs_.clear();
+  used_.clear();
   failed_.clear();
 }
 
@@ -129,8 +130,23 @@ const StackProgram* StackPrograms::find(uint64_t key) const {
   return it == programs_.end() ? nullptr : &it->second;
 }
 
-bool StackPrograms::prepare(Console& console, uint64_t key) {
-  if (programs_.count(key)) return true;
+void StackPrograms::endFrame(unsigned frame) {
+  for (auto it = programs_.begin(); it != programs_.end();) {
+    if (frame - used_[it->first] > kStackProgramIdleFrames) {
+      glDeleteProgram(it->second.id);
+      used_.erase(it->first);
+      it = programs_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+bool StackPrograms::prepare(Console& console, uint64_t key, unsigned frame) {
+  if (programs_.count(key)) {
+    used_[key] = frame;
+    return true;
+  }
   if (failed_.count(key)) return false;
   // Each program costs the driver's compiler a moment and its code memory; stacks beyond
   // these are drawn layer by layer.
@@ -173,6 +189,7 @@ bool StackPrograms::prepare(Console& console, uint64_t key) {
   }
   glUseProgram(0);
   programs_[key] = p;
+  used_[key] = frame;
   return true;
 }
 

@@ -20,6 +20,9 @@ class Console;
 
 constexpr int kMaxStackLayers = 8;
 constexpr size_t kMaxStackPrograms = 24;
+/// Frames a stack program may go unused before it is deleted (a body's stack is used while it
+/// is shown; the driver's code for it is a megabyte or so).
+constexpr unsigned kStackProgramIdleFrames = 600;
 
 struct LayerStack {
   struct Layer {
@@ -53,15 +56,19 @@ public:
   StackPrograms(const StackPrograms&) = delete;
   StackPrograms& operator=(const StackPrograms&) = delete;
 
-  /// Compiles the program for the key unless it exists; false (and one console line, once)
-  /// when it does not compile, or when kMaxStackPrograms exist. Needs the context current.
-  bool prepare(Console& console, uint64_t key);
+  /// Compiles the program for the key unless it exists, and notes it used in `frame`; false
+  /// (and one console line, once) when it does not compile, or when kMaxStackPrograms exist.
+  /// Needs the context current.
+  bool prepare(Console& console, uint64_t key, unsigned frame);
   /// The compiled program for a key; nullptr when prepare() did not succeed for it.
   const StackProgram* find(uint64_t key) const;
+  /// Deletes the programs not prepared for kStackProgramIdleFrames frames.
+  void endFrame(unsigned frame);
   void release();
 
 private:
   std::map<uint64_t, StackProgram> programs_;
+  std::map<uint64_t, unsigned> used_;  // frame each program was last prepared for
   std::map<uint64_t, bool> failed_;
 };
 

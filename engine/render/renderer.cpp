@@ -29,7 +29,6 @@ void premul(const Color& c, float alpha, const Color& tint, float out[4]) {
   out[3] = a;
 }
 
-Color mul(const Color& x, const Color& y) { return {x.r * y.r, x.g * y.g, x.b * y.b, x.a * y.a}; }
 
 void corners(const Affine& m, const Bounds& b, Point px[4]) {
   px[0] = m.apply(b.xMin, b.yMin);
@@ -120,6 +119,7 @@ void Renderer::render(const Stage& stage, const View& view) {
   stats_.drawCalls = batcher_.flush(programs_, stackPrograms_);
   textures_.endFrame(frame_);
   targets_.endFrame(frame_);
+  stackPrograms_.endFrame(frame_);
   stats_.textureUploads = textures_.takeUploads();
   lastW_ = view.width;
   lastH_ = view.height;
@@ -129,15 +129,8 @@ void Renderer::render(const Stage& stage, const View& view) {
 // --- the walk -----------------------------------------------------------------------------
 
 void Renderer::walk(DisplayObject& o, const State& parent) {
-  if (!o.isVisible) return;
-  const float a = std::clamp(o.alpha, 0.0f, 1.0f) * parent.alpha;
-  if (!(a > 0)) return;
-  State s = parent;
-  s.alpha = a;
-  s.tint = mul(parent.tint, o.tint);
-  if (!(s.tint.a > 0)) return;  // a transparent tint hides the subtree as surely as alpha 0
-  s.m = parent.m * o.localTransform();
-  if (o.blend != BlendMode::Normal) s.blend = o.blend;
+  State s;
+  if (!drawnState(o, parent, s)) return;  // a transparent tint hides the subtree as surely as alpha 0
   // A snapshot's mask shapes its content and goes with it through the corner mapping.
   if (o.mask && o.kind() != Kind::Snapshot && !pushMask(o, s)) return;  // the mask leaves nothing
   if (o.kind() != Kind::Group) curSeq_ = targetDepth_ == 0 ? seq_++ : -1;

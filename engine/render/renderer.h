@@ -101,6 +101,9 @@ private:
     float globeR = 0;       // radius of the globe map strips are projected onto (its local units)
   };
   void walk(DisplayObject& o, const State& parent);
+  /// The state `o` is drawn in under `parent` (masks aside); false when it draws nothing at
+  /// all (hidden, transparent). The walk and the layer stacks' collectors share it.
+  static bool drawnState(const DisplayObject& o, const State& parent, State& s);
   /// A map strip drawn through the spherical projection of its globe group (globe_projection.cpp).
   void drawGlobeStrip(const Image& img, const State& s, GLuint tex, float u0, float v0, float u1, float v1);
   bool pushMask(DisplayObject& o, State& s);

@@ -59,6 +59,19 @@ void markCovers(LayerStack& stack, const Point* poly, int n) {
 
 }  // namespace
 
+bool Renderer::drawnState(const DisplayObject& o, const State& parent, State& s) {
+  if (!o.isVisible) return false;
+  const float a = std::clamp(o.alpha, 0.0f, 1.0f) * parent.alpha;
+  if (!(a > 0)) return false;
+  s = parent;
+  s.alpha = a;
+  s.tint = {parent.tint.r * o.tint.r, parent.tint.g * o.tint.g, parent.tint.b * o.tint.b, parent.tint.a * o.tint.a};
+  if (!(s.tint.a > 0)) return false;
+  s.m = parent.m * o.localTransform();
+  if (o.blend != BlendMode::Normal) s.blend = o.blend;
+  return true;
+}
+
 bool Renderer::pictureLayer(const Image& img, const State& s, LayerStack::Layer& l) {
   if (!img.loaded()) return false;  // draws nothing (reported when it was made)
   const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY);
@@ -95,16 +108,9 @@ bool Renderer::pictureLayer(const Image& img, const State& s, LayerStack::Layer&
 }
 
 bool Renderer::collectLayers(const DisplayObject& o, const State& parent, LayerStack& out, Point at) {
-  if (!o.isVisible) return true;
-  const float a = std::clamp(o.alpha, 0.0f, 1.0f) * parent.alpha;
-  if (!(a > 0)) return true;
-  State s = parent;
-  s.alpha = a;
-  s.tint = {parent.tint.r * o.tint.r, parent.tint.g * o.tint.g, parent.tint.b * o.tint.b, parent.tint.a * o.tint.a};
-  if (!(s.tint.a > 0)) return true;
+  State s;
+  if (!drawnState(o, parent, s)) return true;  // draws nothing
   if (o.mask) return false;
-  s.m = parent.m * o.localTransform();
-  if (o.blend != BlendMode::Normal) s.blend = o.blend;
   if (o.kind() == Kind::Group) {
     const Group& g = static_cast<const Group&>(o);
     if (g.globeRadius > 0) return false;
@@ -193,8 +199,8 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
   }
   markCovers(stack, poly, n);
   const int masks = batcher_.maskState(s.mask).count;
-  if (!stackPrograms_.prepare(res_.console(), stackKey(stack, masks))) return false;
-  if (masks > 0 && unmasking_ && s.solidN > 0 && !stackPrograms_.prepare(res_.console(), stackKey(stack, 0)))
+  if (!stackPrograms_.prepare(res_.console(), stackKey(stack, masks), frame_)) return false;
+  if (masks > 0 && unmasking_ && s.solidN > 0 && !stackPrograms_.prepare(res_.console(), stackKey(stack, 0), frame_))
     return false;
 
   // The first walk numbered the subtree's drawings; the composition takes the last of them.
@@ -222,16 +228,9 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
 }
 
 bool Renderer::collectLeading(const DisplayObject& o, const State& parent, LeadingRun& run) {
-  if (!o.isVisible) return true;
-  const float a = std::clamp(o.alpha, 0.0f, 1.0f) * parent.alpha;
-  if (!(a > 0)) return true;
-  State s = parent;
-  s.alpha = a;
-  s.tint = {parent.tint.r * o.tint.r, parent.tint.g * o.tint.g, parent.tint.b * o.tint.b, parent.tint.a * o.tint.a};
-  if (!(s.tint.a > 0)) return true;
+  State s;
+  if (!drawnState(o, parent, s)) return true;  // draws nothing
   if (o.mask) return false;
-  s.m = parent.m * o.localTransform();
-  if (o.blend != BlendMode::Normal) s.blend = o.blend;
   if (o.kind() == Kind::Group) {
     if (static_cast<const Group&>(o).globeRadius > 0 || isolates(static_cast<const Group&>(o), s)) return false;
     for (const auto& c : static_cast<const Group&>(o).children())
@@ -279,7 +278,7 @@ void Renderer::drawLeading(const Stage& stage, const State& root) {
   const PixelRect& area = root.clip;
   const Point poly[4] = {{area.x0, area.y0}, {area.x1, area.y0}, {area.x1, area.y1}, {area.x0, area.y1}};
   markCovers(stack, poly, 4);
-  if (stack.count < 2 || !stackPrograms_.prepare(res_.console(), stackKey(stack, 0))) return;  // drawn one by one
+  if (stack.count < 2 || !stackPrograms_.prepare(res_.console(), stackKey(stack, 0), frame_)) return;  // drawn one by one
   for (size_t i = 0; i < objects; ++i) leading_.objects.insert(leading_.order[i].first);
   // The run holds the frame's first drawings: over the opaque black clear the composition
   // from transparent black is what they would leave, so it is written without blending, and
