@@ -13,6 +13,7 @@
 #include "app/resource_check.h"
 #include "app/hack_options.h"
 #include "engine/runtime/sdl_host.h"
+#include "engine/system/heap.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ std::string findResources(const std::string& given) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  engine::configureHeap();
   app::CommandLine cl;
   std::string error;
   if (!app::parseCommandLine(argc, argv, cl, error)) {

@@ -3,14 +3,53 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <fstream>
 
 namespace engine {
 
+/// A font file's bytes, mapped read-only: only the pages FreeType touches (the tables and the
+/// glyphs drawn) become resident, and they are clean, so a large fallback font costs little.
+/// Read into memory where the file cannot be mapped.
+struct FontLibrary::FontFile {
+  const unsigned char* bytes = nullptr;
+  size_t size = 0;
+  void* mapped = nullptr;
+  std::vector<unsigned char> copy;
+
+  explicit FontFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      size = static_cast<size_t>(st.st_size);
+      void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) {
+        mapped = p;
+        bytes = static_cast<const unsigned char*>(p);
+      }
+    }
+    ::close(fd);
+    if (!bytes) {
+      std::ifstream in(path, std::ios::binary);
+      if (in) copy.assign(std::istreambuf_iterator<char>(in), {});
+      bytes = copy.data();
+      size = copy.size();
+    }
+  }
+  ~FontFile() { if (mapped) ::munmap(mapped, size); }
+  FontFile(const FontFile&) = delete;
+  FontFile& operator=(const FontFile&) = delete;
+};
+
 struct FontLibrary::Face {
   FT_Face face = nullptr;
-  std::vector<unsigned char> data;  // FreeType reads from memory for the face's lifetime
+  std::shared_ptr<const FontFile> data;  // read by FreeType for the face's lifetime; shared by every size
   float pixelSize = 0;
   std::string file;
   ~Face() { if (face) FT_Done_Face(face); }
@@ -80,10 +119,11 @@ FontLibrary::Face* FontLibrary::faceForFile(const std::string& file, int px) {
   if (f != faces_.end()) return f->second.get();
   auto face = std::make_unique<Face>();
   face->file = file;
-  std::ifstream in(res_.path(file), std::ios::binary);
-  if (in) face->data.assign(std::istreambuf_iterator<char>(in), {});
-  if (face->data.empty() ||
-      FT_New_Memory_Face(static_cast<FT_Library>(ft_), face->data.data(), static_cast<FT_Long>(face->data.size()), 0,
+  auto& bytes = fileBytes_[file];
+  if (!bytes) bytes = std::make_shared<const FontFile>(res_.path(file));
+  face->data = bytes;
+  if (face->data->size == 0 ||
+      FT_New_Memory_Face(static_cast<FT_Library>(ft_), face->data->bytes, static_cast<FT_Long>(face->data->size), 0,
                          &face->face) != 0) {
     res_.reportMissing(file, "cannot read font");
     face->face = nullptr;

@@ -67,6 +67,7 @@ public:
 private:
   struct Face;
   struct Chain;
+  struct FontFile;
   Face* faceForFile(const std::string& file, int px);
   std::string fileOf(const std::string& font) const;
   Chain chain(const std::string& font, float pixelSize);
@@ -75,7 +76,8 @@ private:
   std::map<std::string, std::string> files_;
   std::string fallback_;
   std::vector<std::string> glyphFallbacks_;
-  std::map<std::string, std::unique_ptr<Face>> faces_;
+  std::map<std::string, std::unique_ptr<Face>> faces_;  // by file and pixel size
+  std::map<std::string, std::shared_ptr<const FontFile>> fileBytes_;  // by file
   void* ft_ = nullptr;  // FT_Library
   float rasterScale_ = 1;
   unsigned generation_ = 0;

@@ -14,6 +14,8 @@
 namespace engine {
 
 namespace {
+/// Texels of a multiplied run's product for each texel of its finest picture.
+constexpr float kProductGrain = 1.5f;
 /// Targets grow in steps, so a group that scales in does not reallocate every frame.
 int stepUp(int v) { return (v + 63) / 64 * 64; }
 
@@ -197,10 +199,22 @@ bool Renderer::prepareMerged(Group& g, const State& s) {
   }
   if (!occlusion_ || n < 2 || s.blend != BlendMode::Normal) return false;
   // The product lives in the group's own space, so the group may turn and move; it is
-  // rendered again when the pictures change or the group's scale passes a step of 1/16 octave.
+  // rendered again when the pictures change or its grain passes a step of 1/16 octave.
+  // It needs no finer grain than its pictures' own texels (kProductGrain of them a texel): a
+  // body larger than the screen would otherwise make a product of several megabytes.
   const float scale = std::sqrt(std::fabs(s.m.det()));
   if (!(scale > 0)) return false;
-  const float density = std::exp2(std::ceil(std::log2(scale) * 16) / 16);
+  float grain = 0;  // the pictures' finest texels a group unit
+  for (size_t i = at; i < at + n; ++i) {
+    const Image& img = static_cast<const Image&>(*kids[i]);
+    const Bounds lb = img.localBounds();
+    const float k = std::sqrt(std::fabs(img.localTransform().det()));
+    if (lb.xMax > lb.xMin && lb.yMax > lb.yMin && k > 0)
+      grain = std::max({grain, std::fabs(img.u1 - img.u0) / (lb.xMax - lb.xMin) / k,
+                        std::fabs(img.v1 - img.v0) / (lb.yMax - lb.yMin) / k});
+  }
+  const float fine = grain > 0 ? std::min(scale, kProductGrain * grain) : scale;
+  const float density = std::exp2(std::ceil(std::log2(fine) * 16) / 16);
   std::vector<float> look{density, s.tint.r, s.tint.g, s.tint.b, s.tint.a};
   Bounds b;
   for (size_t i = at; i < at + n; ++i) {

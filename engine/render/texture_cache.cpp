@@ -33,13 +33,33 @@ void premultiply(unsigned char* p, size_t texels) {
 
 }  // namespace
 
+TextureCache::Channels TextureCache::channelsOf(const unsigned char* p, size_t texels) {
+  bool opaque = true;
+  for (size_t i = 0; i < texels; ++i, p += 4) {
+    if (p[0] != p[1] || p[0] != p[2]) return Channels::Rgba;
+    opaque = opaque && p[3] == 255;
+  }
+  return opaque ? Channels::Grey : Channels::GreyAlpha;
+}
+
+size_t TextureCache::bytes() const {
+  size_t sum = white_.bytes;
+  for (const auto& [path, e] : entries_)
+    for (const auto* slots : {&e.image, &e.mask})
+      for (const Slot& s : *slots) sum += s.tex.bytes;
+  for (const auto& [id, t] : texts_) sum += t.tex.bytes;
+  return sum;
+}
+
 TextureCache::~TextureCache() { release(); }
 
 bool TextureCache::init() {
   release();
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize_);
-  const unsigned char px[4] = {255, 255, 255, 255};
-  upload(white_, 1, 1, px, WrapMode::Repeat, WrapMode::Repeat);
+  // Swizzles came with GL 3.3 and GLES 3; GLES 2 keeps four bytes a texel.
+  swizzle_ = epoxy_is_desktop_gl() ? epoxy_gl_version() >= 33 : epoxy_gl_version() >= 30;
+  unsigned char px[4] = {255, 255, 255, 255};
+  upload(white_, 1, 1, px, Channels::Rgba, WrapMode::Repeat, WrapMode::Repeat);
   return white_.id != 0;
 }
 
@@ -58,7 +78,38 @@ void TextureCache::release() {
   drop(white_);
 }
 
-void TextureCache::upload(Texture& t, int w, int h, const unsigned char* rgba, WrapMode wx, WrapMode wy) {
+void TextureCache::upload(Texture& t, int w, int h, unsigned char* rgba, Channels channels, WrapMode wx, WrapMode wy) {
+  if (!swizzle_) channels = Channels::Rgba;
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (channels == Channels::GreyAlpha) {
+    for (size_t i = 0; i < n; ++i) {
+      rgba[i * 2] = rgba[i * 4];
+      rgba[i * 2 + 1] = rgba[i * 4 + 3];
+    }
+  } else if (channels != Channels::Rgba) {
+    for (size_t i = 0; i < n; ++i) rgba[i] = rgba[i * 4];
+  }
+  uploadTexels(t, w, h, rgba, channels, wx, wy);
+}
+
+void TextureCache::uploadTexels(Texture& t, int w, int h, const unsigned char* texels, Channels channels, WrapMode wx,
+                                WrapMode wy) {
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  GLint internal = GL_RGBA8;
+  GLenum format = GL_RGBA;
+  // The sampler's swizzle gives the shader the same four values as four bytes would.
+  GLint swz[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+  if (channels == Channels::GreyAlpha) {
+    internal = GL_RG8;
+    format = GL_RG;
+    swz[0] = swz[1] = swz[2] = GL_RED;
+    swz[3] = GL_GREEN;
+  } else if (channels != Channels::Rgba) {
+    internal = GL_R8;
+    format = GL_RED;
+    swz[0] = swz[1] = swz[2] = GL_RED;
+    swz[3] = channels == Channels::Same ? GL_RED : GL_ONE;
+  }
   if (!t.id) glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -66,9 +117,16 @@ void TextureCache::upload(Texture& t, int w, int h, const unsigned char* rgba, W
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, glWrap(wx));
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, glWrap(wy));
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  if (swizzle_) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swz[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swz[1]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swz[2]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swz[3]);
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, texels);
   t.w = w;
   t.h = h;
+  t.bytes = n * (channels == Channels::Rgba ? 4 : channels == Channels::GreyAlpha ? 2 : 1);
   ++uploads_;
 }
 
@@ -86,6 +144,7 @@ bool TextureCache::load(const std::string& path, WrapMode wx, WrapMode wy, bool 
     return false;
   }
   const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+  Channels channels = Channels::Same;
   if (asMask) {
     const bool hasAlpha = comp == 2 || comp == 4;
     unsigned char* p = data;
@@ -95,9 +154,10 @@ bool TextureCache::load(const std::string& path, WrapMode wx, WrapMode wy, bool 
     }
   } else {
     premultiply(data, n);
+    channels = channelsOf(data, n);
   }
-  upload(out, w, h, data, wx, wy);
-  out.cover = computeCover(data, w, h);
+  out.cover = computeCover(data, w, h);  // reads all four channels: before packing
+  upload(out, w, h, data, channels, wx, wy);
   stbi_image_free(data);
   return true;
 }
@@ -130,13 +190,15 @@ const Texture* TextureCache::text(const Text& t, unsigned frame) {
   if (!e.tex.id || e.generation != gen) {
     const auto bm = t.bitmap();
     if (!bm || bm->pixelW <= 0 || bm->pixelH <= 0) return nullptr;
-    const size_t n = static_cast<size_t>(bm->pixelW) * static_cast<size_t>(bm->pixelH);
-    scratch_.resize(n * 4);
-    for (size_t i = 0; i < n; ++i) {  // white, premultiplied: every channel is the coverage
-      const unsigned char a = bm->alpha[i];
-      scratch_[i * 4] = scratch_[i * 4 + 1] = scratch_[i * 4 + 2] = scratch_[i * 4 + 3] = a;
+    // White, premultiplied: every channel is the coverage, so the bitmap is the texture.
+    if (swizzle_) {
+      uploadTexels(e.tex, bm->pixelW, bm->pixelH, bm->alpha.data(), Channels::Same, WrapMode::Clamp, WrapMode::Clamp);
+    } else {
+      const size_t n = static_cast<size_t>(bm->pixelW) * static_cast<size_t>(bm->pixelH);
+      std::vector<unsigned char> rgba(n * 4);
+      for (size_t i = 0; i < n; ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = bm->alpha[i];
+      uploadTexels(e.tex, bm->pixelW, bm->pixelH, rgba.data(), Channels::Rgba, WrapMode::Clamp, WrapMode::Clamp);
     }
-    upload(e.tex, bm->pixelW, bm->pixelH, scratch_.data(), WrapMode::Clamp, WrapMode::Clamp);
     e.generation = gen;
   }
   return &e.tex;

@@ -3,6 +3,9 @@
 // (one coverage value per texel), text bitmaps (per Text object, re-uploaded when the text
 // changes) and a 1×1 white texture for shapes. A picture that cannot be read is reported
 // once (Resources::reportMissing) and answers nullptr from then on.
+// Masks, texts and grey pictures keep one or two bytes a texel instead of four (the software
+// rasteriser holds every texture in ordinary memory); the sampler's swizzle hands shaders the
+// same values, so nothing drawn changes.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -22,6 +25,7 @@ class Text;
 struct Texture {
   GLuint id = 0;
   int w = 0, h = 0;  ///< pixel size
+  size_t bytes = 0;  ///< what its texels take (one, two or four a texel)
   std::shared_ptr<const PictureCover> cover;  ///< pictures and masks; null for text and white
 };
 
@@ -51,6 +55,14 @@ public:
 
   /// Textures created or re-uploaded since the last call.
   int takeUploads() { const int n = uploads_; uploads_ = 0; return n; }
+  /// Bytes of texels held by all live textures.
+  size_t bytes() const;
+
+  /// How a texture's texels are kept. Same: one byte standing for all four channels (masks,
+  /// texts); Grey: r = g = b, opaque; GreyAlpha: r = g = b and alpha; Rgba: four bytes.
+  enum class Channels { Same, Grey, GreyAlpha, Rgba };
+  /// The fewest channels that hold these premultiplied RGBA texels exactly.
+  static Channels channelsOf(const unsigned char* rgba, size_t texels);
 
 private:
   static constexpr int kVariants = 9;  // wrapX × wrapY
@@ -69,17 +81,20 @@ private:
   };
   const Texture* lookup(const std::string& path, WrapMode wx, WrapMode wy, bool asMask);
   bool load(const std::string& path, WrapMode wx, WrapMode wy, bool asMask, Texture& out);
-  void upload(Texture& t, int w, int h, const unsigned char* rgba, WrapMode wx, WrapMode wy);
+  /// Packs `rgba` in place to `channels` (all four where the context has no swizzles) and uploads it.
+  void upload(Texture& t, int w, int h, unsigned char* rgba, Channels channels, WrapMode wx, WrapMode wy);
+  /// Uploads texels already packed as `channels`.
+  void uploadTexels(Texture& t, int w, int h, const unsigned char* texels, Channels channels, WrapMode wx, WrapMode wy);
 
   Resources& res_;
   Texture white_;
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_map<unsigned long long, TextTex> texts_;
-  std::vector<unsigned char> scratch_;
   std::vector<unsigned long long> evict_;
   int uploads_ = 0;
   unsigned frame_ = 0;  // the frame being drawn (the last endFrame's + 1)
   GLint maxSize_ = 2048;
+  bool swizzle_ = false;  // the context has texture swizzles (else everything stays RGBA)
 };
 
 }  // namespace engine
