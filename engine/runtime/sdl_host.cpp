@@ -298,6 +298,16 @@ void SdlHost::renderNow() {
 void SdlHost::draw() {
   if (!renderer_ || !window_) return;
   renderNow();
+  // A window someone else owns may go at any moment (xscreensaver tears its window down when
+  // the user comes back). Presenting into a window that is gone has the driver copy a frame
+  // of whatever size its failed size query left behind, and that crashes inside XPutImage;
+  // so every frame asks, right before it is shown, and a gone window ends the run instead.
+  int w = 0, h = 0;
+  if (window_->foreign() && foreignWatch_ && !foreignWatch_->size(foreignId_, w, h)) {
+    rt_.console.print("host: the window " + std::to_string(foreignId_) + " is gone");
+    foreignGone_ = true;
+    return;
+  }
   window_->swap();
 }
 
@@ -393,6 +403,7 @@ int SdlHost::run() {
     }
     rt_.step();
     if (visible_ && !opt_.noRender) draw();
+    if (foreignGone_) { endReason_ = "window gone"; break; }
     ++fpsFrames;
     const double fpsWindow = onScreenFps ? 1000 : 5000;
     if (opt_.fps && rt_.now() - fpsMark >= fpsWindow) {

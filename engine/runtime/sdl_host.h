@@ -96,6 +96,7 @@ private:
   std::string endReason_;
   std::unique_ptr<ForeignWindow> foreignWatch_;
   unsigned long foreignId_ = 0;
+  bool foreignGone_ = false;  // the foreign window vanished before a swap; the loop ends
   std::shared_ptr<Group> fpsText_;
 };
 
