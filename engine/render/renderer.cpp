@@ -412,7 +412,27 @@ void Renderer::drawText(const Text& t, const State& s) {
     }
   }
   premul(t.color, s.alpha, s.tint, c);
-  emitQuad(tex->id, s, px, uvq, c);
+  const float w = lb.xMax - lb.xMin, h = lb.yMax - lb.yMin;
+  if (t.embossed || !trimming_ || !tex->cover || !(std::fabs(s.m.det()) > 1e-12f)) {
+    emitQuad(tex->id, s, px, uvq, c);
+    return;
+  }
+  // Trimmed to its glyphs like a picture; the text's colour takes the place of a tint, so a
+  // black multiplied copy is trimmed by where the glyphs cover, not where the texels differ
+  // from white.
+  State ts = s;
+  ts.tint = {s.tint.r * t.color.r, s.tint.g * t.color.g, s.tint.b * t.color.b, s.tint.a * t.color.a};
+  const Affine toUv = Affine{1 / w, 0, 0, 1 / h, -lb.xMin / w, -lb.yMin / h} * s.m.inverse();
+  const float box[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
+  Point poly[kTrimCap];
+  int n = trimPicture(*tex, ts, px, toUv, poly, kTrimCap);
+  if (n == 0) return;
+  if (n < 0) {
+    std::copy_n(px, 4, poly);
+    n = 4;
+  }
+  if (emitByTiles(tex->id, ts, poly, n, toUv, c, box, tex->cover.get(), WrapMode::Clamp, WrapMode::Clamp)) return;
+  emitPolygon(tex->id, ts, poly, n, toUv, c, box);
 }
 
 void Renderer::drawSnapshot(Snapshot& snap, const State& s) {

@@ -190,13 +190,16 @@ const Texture* TextureCache::text(const Text& t, unsigned frame) {
   if (!e.tex.id || e.generation != gen) {
     const auto bm = t.bitmap();
     if (!bm || bm->pixelW <= 0 || bm->pixelH <= 0) return nullptr;
+    // Where the glyphs' coverage can change the target: the renderer trims the text's quad to
+    // it (its colour comes with the draw, as a tint does).
+    const size_t texels = static_cast<size_t>(bm->pixelW) * static_cast<size_t>(bm->pixelH);
+    std::vector<unsigned char> rgba(texels * 4);
+    for (size_t i = 0; i < texels; ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = bm->alpha[i];
+    e.tex.cover = computeCover(rgba.data(), bm->pixelW, bm->pixelH);
     // White, premultiplied: every channel is the coverage, so the bitmap is the texture.
     if (swizzle_) {
       uploadTexels(e.tex, bm->pixelW, bm->pixelH, bm->alpha.data(), Channels::Same, WrapMode::Clamp, WrapMode::Clamp);
     } else {
-      const size_t n = static_cast<size_t>(bm->pixelW) * static_cast<size_t>(bm->pixelH);
-      std::vector<unsigned char> rgba(n * 4);
-      for (size_t i = 0; i < n; ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = bm->alpha[i];
       uploadTexels(e.tex, bm->pixelW, bm->pixelH, rgba.data(), Channels::Rgba, WrapMode::Clamp, WrapMode::Clamp);
     }
     e.generation = gen;

@@ -1,4 +1,7 @@
 // Text: the rasterised bitmap drawn where the object lies, in its colour, re-uploaded on change.
+#include <algorithm>
+
+#include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -59,6 +62,42 @@ TEST_F(TextTest, TextPixelsAppearInsideItsBoxInItsColour) {
   EXPECT_EQ(shorter.outside, 0);
   EXPECT_LT(shorter.inside, first.inside / 2);
   EXPECT_GT(shorter.inside, first.inside / 5);
+}
+
+// The info panel's way: a black multiplied copy clears the ground under the glyphs and an
+// added copy puts the colour on. Both are trimmed to where the glyphs cover (the black copy
+// by its colour, though its texels are white) and the picture stays what it was.
+TEST_F(TextTest, TextIsTrimmedToItsGlyphsAndLooksTheSame) {
+  auto ground = Image::create(*res_, picture("ground.png", 4, 4, Rgba{200, 180, 120, 255}));
+  ground->setSize(kW, kH);
+  ground->x = kW / 2.0f;
+  ground->y = kH / 2.0f;
+  root().insert(ground);
+  for (int copy = 0; copy < 2; ++copy) {
+    auto t = Text::create(*fonts_, "Tilt: 7°", "sans", 22);
+    t->x = 8 + copy;
+    t->y = 40 + copy;
+    t->anchorX = 0;
+    t->rotation = 10;
+    t->blend = copy == 0 ? BlendMode::Multiply : BlendMode::Add;
+    t->color = copy == 0 ? Color{0, 0, 0, 1} : Color{0.4f, 0.4f, 1, 1};
+    root().insert(t);
+  }
+  renderer_->setTrimming(false);
+  draw();
+  const std::vector<unsigned char> whole = renderer_->readPixels(0, 0, kW, kH);
+  const double wholeCover = renderer_->stats().coveredPixels;
+  renderer_->setTrimming(true);
+  draw();
+  const std::vector<unsigned char> trimmed = renderer_->readPixels(0, 0, kW, kH);
+  EXPECT_LT(renderer_->stats().coveredPixels, wholeCover);
+  int worst = 0, dark = 0;
+  for (size_t i = 0; i + 3 < whole.size(); i += 4) {
+    for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(whole[i + k] - trimmed[i + k]));
+    dark += trimmed[i] < 100;
+  }
+  EXPECT_EQ(worst, 0);
+  EXPECT_GT(dark, 50);  // the black copy did clear the ground under the glyphs
 }
 
 TEST_F(TextTest, EmbossedTextAddsALightAndADarkCopy) {
