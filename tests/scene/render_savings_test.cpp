@@ -25,6 +25,7 @@ struct Case {
   const char* body;  // English name, upper case
   bool flat = false, menu = false, settings = false, asteroids = false;
   double runMs = 0;  // > 0: a run left to itself from the start (cross-fade, overlay, info panel)
+  int w = kW, h = kH;  // the screen, pixels (a landscape one shows more of the scene)
 };
 
 int bodyNumber(app::App& a, const std::string& name) {
@@ -92,11 +93,14 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
   const Case& c = GetParam();
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  harness::AppHarness h;
+  harness::HarnessOptions ho;
+  ho.screenW = c.w;
+  ho.screenH = c.h;
+  harness::AppHarness h(ho);
   engine::GlWindow win(h.rt->console);
   engine::GlWindowOptions wo;
-  wo.width = kW;
-  wo.height = kH;
+  wo.width = c.w;
+  wo.height = c.h;
   ASSERT_TRUE(win.open(wo));
   h.start();
   if (c.runMs > 0) {
@@ -107,7 +111,7 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
   }
   engine::Renderer r(h.rt->resources, h.rt->fonts);
   ASSERT_TRUE(r.init());
-  engine::View v = engine::View::fit(kW, kH);
+  engine::View v = engine::View::fit(c.w, c.h);
   v.scale = h.rt->pixelScale();
   for (int frame = 0; frame < 3; ++frame) {  // a few frames apart: the body turns, the glow pulses
     h.runFor(700);
@@ -116,7 +120,7 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
     r.setUnmasking(false);
     r.setFusion(false);
     r.render(h.rt->stage, v);
-    const auto reference = r.readPixels(0, 0, kW, kH);
+    const auto reference = r.readPixels(0, 0, c.w, c.h);
     const double referenceCover = r.stats().coveredPixels;
     r.setOcclusion(true);
     r.setTrimming(true);
@@ -126,7 +130,7 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
     // rendered again only when it changes), then the frame as it is drawn from then on.
     r.render(h.rt->stage, v);
     r.render(h.rt->stage, v);
-    const auto saved = r.readPixels(0, 0, kW, kH);
+    const auto saved = r.readPixels(0, 0, c.w, c.h);
     ASSERT_EQ(reference.size(), saved.size());
     const Difference d = compare(reference, saved);
     SCOPED_TRACE(std::string(c.name) + " frame " + std::to_string(frame));
@@ -137,7 +141,7 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
     EXPECT_LE(d.beyond4, 0.001);
     EXPECT_LE(r.stats().coveredPixels, referenceCover);
     std::printf("%s frame %d: max %d levels, %.4f%% beyond 2; cover %.2f -> %.2f screens\n", c.name, frame,
-                d.maxLevel, 100 * d.beyond, referenceCover / (kW * kH), r.stats().coveredPixels / (kW * kH));
+                d.maxLevel, 100 * d.beyond, referenceCover / (c.w * c.h), r.stats().coveredPixels / (c.w * c.h));
   }
 }
 
@@ -196,7 +200,9 @@ INSTANTIATE_TEST_SUITE_P(Scenes, RenderSavings,
                                            Case{"EarthWithSettings", "EARTH", false, false, true},
                                            Case{"MarsWithAsteroids", "MARS", false, false, false, true},
                                            Case{"RunAt10s", "", false, false, false, false, 10000},
-                                           Case{"RunAt40s", "", false, false, false, false, 40000}),
+                                           Case{"RunAt40s", "", false, false, false, false, 40000},
+                                           Case{"RunLandscape", "", false, false, false, false, 12000, 1280, 1024},
+                                           Case{"SaturnSphereLandscape", "SATURN", false, false, false, false, 0, 1280, 1024}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
