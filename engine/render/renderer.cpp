@@ -134,7 +134,7 @@ void Renderer::walk(DisplayObject& o, const State& parent) {
   // A snapshot's mask shapes its content and goes with it through the corner mapping.
   if (o.mask && o.kind() != Kind::Snapshot && !pushMask(o, s)) return;  // the mask leaves nothing
   if (o.kind() != Kind::Group) curSeq_ = targetDepth_ == 0 ? seq_++ : -1;
-  if (!prepass_ && !leading_.objects.empty() && leading_.objects.count(&o)) return;  // drawn by the leading run
+  if (!prepass_ && o.kind() != Kind::Group && curSeq_ >= 0 && curSeq_ < leading_.drawn) return;  // in the leading run
   if (prepass_) {  // the same walk, only to find what hides what
     if (o.kind() == Kind::Group) {
       const int first = seq_;
@@ -278,6 +278,32 @@ void Renderer::emitQuad(GLuint tex, const State& s, const Point px[4], const flo
 
 // --- leaves ----------------------------------------------------------------------------------
 
+Renderer::PictureCoords Renderer::pictureCoords(const Image& img, const Texture& t, const Bounds& lb, const Affine& m) {
+  PictureCoords pc;
+  const float tw = static_cast<float>(t.w), th = static_cast<float>(t.h);
+  pc.u0 = img.u0 / tw;
+  pc.u1 = img.u1 / tw;
+  pc.v0 = img.v0 / th;
+  pc.v1 = img.v1 / th;
+  // A clamped axis keeps the filter within the shown texels, so a sheet frame never shows a
+  // seam of its neighbour.
+  pc.box[0] = pc.box[1] = -kNoUvClamp;
+  pc.box[2] = pc.box[3] = kNoUvClamp;
+  auto hold = [](float a, float b, float size, float& lo, float& hi) {
+    lo = (std::min(a, b) + 0.5f) / size;
+    hi = (std::max(a, b) - 0.5f) / size;
+    if (lo > hi) lo = hi = (a + b) * 0.5f / size;
+  };
+  if (img.wrapX == WrapMode::Clamp) hold(img.u0, img.u1, tw, pc.box[0], pc.box[2]);
+  if (img.wrapY == WrapMode::Clamp) hold(img.v0, img.v1, th, pc.box[1], pc.box[3]);
+  pc.mapped = std::fabs(m.det()) > 1e-12f && lb.xMax > lb.xMin && lb.yMax > lb.yMin;
+  if (pc.mapped) {  // undo the transform, then local units → the frame's texels
+    const float su = (pc.u1 - pc.u0) / (lb.xMax - lb.xMin), sv = (pc.v1 - pc.v0) / (lb.yMax - lb.yMin);
+    pc.toUv = Affine{su, 0, 0, sv, pc.u0 - lb.xMin * su, pc.v0 - lb.yMin * sv} * m.inverse();
+  }
+  return pc;
+}
+
 void Renderer::drawImage(const Image& img, const State& s) {
   if (!img.loaded()) return;  // reported when the object was made
   const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY);
@@ -296,29 +322,18 @@ void Renderer::drawImage(const Image& img, const State& s) {
     ~ReplaceScope() { b.setReplace(false); }
   } scope{batcher_};
   batcher_.setReplace(first);
-  const float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
-  const float u0 = img.u0 / tw, u1 = img.u1 / tw, v0 = img.v0 / th, v1 = img.v1 / th;
+  const PictureCoords pc = pictureCoords(img, *t, lb, s.m);
+  const float u0 = pc.u0, u1 = pc.u1, v0 = pc.v0, v1 = pc.v1;
   if (img.globeStrip && s.globeR > 0) return drawGlobeStrip(img, s, t->id, u0, v0, u1, v1);
   const float uvq[4][3] = {{u0, v0, 1}, {u1, v0, 1}, {u1, v1, 1}, {u0, v1, 1}};
-  // A clamped axis keeps the filter within the shown texels (half a texel in from each side),
-  // so a sheet frame never shows a seam of its neighbour.
-  float box[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
-  auto hold = [](float a, float b, float size, float& lo, float& hi) {
-    lo = (std::min(a, b) + 0.5f) / size;
-    hi = (std::max(a, b) - 0.5f) / size;
-    if (lo > hi) lo = hi = (a + b) * 0.5f / size;
-  };
-  if (img.wrapX == WrapMode::Clamp) hold(img.u0, img.u1, tw, box[0], box[2]);
-  if (img.wrapY == WrapMode::Clamp) hold(img.v0, img.v1, th, box[1], box[3]);
+  const float* box = pc.box;
   float c[4];
   premul({1, 1, 1, 1}, s.alpha, s.tint, c);
-  if (!(std::fabs(s.m.det()) > 1e-12f) || lb.xMax <= lb.xMin || lb.yMax <= lb.yMin) {
+  if (!pc.mapped) {
     emitQuad(t->id, s, px, uvq, c, box);
     return;
   }
-  // Target pixels → texture coordinates: undo the transform, then local → the frame's texels.
-  const float su = (u1 - u0) / (lb.xMax - lb.xMin), sv = (v1 - v0) / (lb.yMax - lb.yMin);
-  const Affine toUv = Affine{su, 0, 0, sv, u0 - lb.xMin * su, v0 - lb.yMin * sv} * s.m.inverse();
+  const Affine& toUv = pc.toUv;
   Point poly[kTrimCap];
   int n = trimming_ ? trimPicture(*t, s, px, toUv, poly, kTrimCap) : -1;
   if (n == 0) return;

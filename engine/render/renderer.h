@@ -15,7 +15,6 @@
 // Needs its context current from init() to destruction; destroy it before the window.
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/display/stage.h"
@@ -113,6 +112,16 @@ private:
   void emitQuad(GLuint tex, const State& s, const Point px[4], const float uvq[4][3], const float rgba[4],
                 const float* uvBox = nullptr);
   void drawImage(const Image& img, const State& s);
+  /// How a picture's texels map: its frame's texture coordinates, the box a clamped axis holds
+  /// them in (half a texel in from each side), and target pixels → texture coordinates
+  /// (`mapped` false when the picture is edge-on or empty and has no such map).
+  struct PictureCoords {
+    float u0, v0, u1, v1;
+    float box[4];
+    Affine toUv;
+    bool mapped;
+  };
+  static PictureCoords pictureCoords(const Image& img, const Texture& t, const Bounds& lb, const Affine& m);
   /// A convex polygon (target pixels) as a triangle fan, textured through `toUv`.
   void emitPolygon(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv, const float c[4],
                    const float box[4]);
@@ -142,10 +151,9 @@ private:
   struct LeadingRun {
     LayerStack stack;
     float area[kMaxStackLayers] = {};  // on-screen pixels of each layer's pictures
-    std::vector<std::pair<const DisplayObject*, int>> order;  // the run's drawings, and their layer (−1: none)
-    std::unordered_set<const DisplayObject*> objects;  // drawn by the stack, skipped by the walk
-  };
-  LeadingRun leading_;
+    std::vector<int> layerOf;  // the run's drawings in the walk's order: their layer (−1: none)
+    int drawn = 0;  // the frame's first drawings the stack drew: the walk skips them by number
+  };  LeadingRun leading_;
   /// Adds the object's pictures to the run; false where the run ends (at `o` or inside it).
   bool collectLeading(const DisplayObject& o, const State& parent, LeadingRun& run);
   /// Finds and draws the leading run; the walk then skips its objects.

@@ -77,28 +77,16 @@ bool Renderer::pictureLayer(const Image& img, const State& s, LayerStack::Layer&
   const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY);
   if (!t) return false;
   const Bounds lb = img.localBounds();
-  if (lb.empty() || lb.xMax <= lb.xMin || lb.yMax <= lb.yMin) return false;
-  if (!(std::fabs(s.m.det()) > 1e-12f)) return false;  // an edge-on picture covers no pixel
-  const float tw = static_cast<float>(t->w), th = static_cast<float>(t->h);
-  const float u0 = img.u0 / tw, u1 = img.u1 / tw, v0 = img.v0 / th, v1 = img.v1 / th;
-  const float su = (u1 - u0) / (lb.xMax - lb.xMin), sv = (v1 - v0) / (lb.yMax - lb.yMin);
-  const Affine toUv = Affine{su, 0, 0, sv, u0 - lb.xMin * su, v0 - lb.yMin * sv} * s.m.inverse();
+  const PictureCoords pc = pictureCoords(img, *t, lb, s.m);
+  if (lb.empty() || !pc.mapped) return false;  // an empty or edge-on picture covers no pixel
+  const Affine& toUv = pc.toUv;
   l.tex = t->id;
   l.blend = s.blend;
   l.u[0] = toUv.a; l.u[1] = toUv.c; l.u[2] = toUv.tx;
   l.v[0] = toUv.b; l.v[1] = toUv.d; l.v[2] = toUv.ty;
-  l.rect[0] = std::min(u0, u1); l.rect[1] = std::min(v0, v1);
-  l.rect[2] = std::max(u0, u1); l.rect[3] = std::max(v0, v1);
-  // As drawImage holds a clamped axis inside the shown texels.
-  l.box[0] = l.box[1] = -kNoUvClamp;
-  l.box[2] = l.box[3] = kNoUvClamp;
-  auto hold = [](float a, float b, float size, float& lo, float& hi) {
-    lo = (std::min(a, b) + 0.5f) / size;
-    hi = (std::max(a, b) - 0.5f) / size;
-    if (lo > hi) lo = hi = (a + b) * 0.5f / size;
-  };
-  if (img.wrapX == WrapMode::Clamp) hold(img.u0, img.u1, tw, l.box[0], l.box[2]);
-  if (img.wrapY == WrapMode::Clamp) hold(img.v0, img.v1, th, l.box[1], l.box[3]);
+  l.rect[0] = std::min(pc.u0, pc.u1); l.rect[1] = std::min(pc.v0, pc.v1);
+  l.rect[2] = std::max(pc.u0, pc.u1); l.rect[3] = std::max(pc.v0, pc.v1);
+  std::copy_n(pc.box, 4, l.box);
   const float k = s.tint.a * s.alpha;
   l.color[0] = s.tint.r * k;
   l.color[1] = s.tint.g * k;
@@ -256,14 +244,14 @@ bool Renderer::collectLeading(const DisplayObject& o, const State& parent, Leadi
                          s.m.apply(lb.xMin, lb.yMax)};
     run.area[layer] += clippedArea(px, 4, s.clip);
   }
-  run.order.push_back({&o, layer});  // a picture that draws nothing still takes its place
+  run.layerOf.push_back(layer);  // a picture that draws nothing still takes its number
   return true;
 }
 
 void Renderer::drawLeading(const Stage& stage, const State& root) {
   leading_.stack.count = 0;
-  leading_.order.clear();
-  leading_.objects.clear();
+  leading_.layerOf.clear();
+  leading_.drawn = 0;
   if (!fusion_ || !occlusion_ || !clearBlack_ || root.clip.empty()) return;
   collectLeading(*stage.root(), root, leading_);
   // Only layers over much of the screen: every layer is fetched at every pixel. The run ends
@@ -273,13 +261,13 @@ void Renderer::drawLeading(const Stage& stage, const State& root) {
   int keep = 0;
   while (keep < stack.count && leading_.area[keep] >= 0.3f * screen) ++keep;
   size_t objects = 0;
-  while (objects < leading_.order.size() && leading_.order[objects].second < keep) ++objects;
+  while (objects < leading_.layerOf.size() && leading_.layerOf[objects] < keep) ++objects;
   stack.count = keep;
   const PixelRect& area = root.clip;
   const Point poly[4] = {{area.x0, area.y0}, {area.x1, area.y0}, {area.x1, area.y1}, {area.x0, area.y1}};
   markCovers(stack, poly, 4);
   if (stack.count < 2 || !stackPrograms_.prepare(res_.console(), stackKey(stack, 0), frame_)) return;  // drawn one by one
-  for (size_t i = 0; i < objects; ++i) leading_.objects.insert(leading_.order[i].first);
+  leading_.drawn = static_cast<int>(objects);
   // The run holds the frame's first drawings: over the opaque black clear the composition
   // from transparent black is what they would leave, so it is written without blending, and
   // it goes where no later opaque picture hides it (it takes the last of their numbers).

@@ -154,7 +154,7 @@ void Border::_update() {
 std::shared_ptr<Border> Glasswing::NewBorder(TablePtr props) {
   auto w = Border::create();
   if (!props) props = Table::make();
-  Theme* t = theme(props->get("theme").absent() ? defaultTheme : props->get("theme").text());
+  Theme* t = themeOf(props);
   const double F = t ? t->num("widgetFrameSize") : 0;
   if (!_BeginWidget(w, "NewBorder", props, TYPE_BORDER, F, F, 9999, 9999)) return nullptr;
   w->_create();

@@ -178,6 +178,8 @@ public:
   static int getFrame(const engine::Sprite& s) { return s.frame(); }
   /// A loaded theme by name, or nullptr.
   Theme* theme(const std::string& name) const;
+  /// The theme a new widget's properties ask for (`theme`, else the default one), or nullptr.
+  Theme* themeOf(const TablePtr& props) const;
 
   // --- widget kinds ---------------------------------------------------------------------------
   // The one way to make a widget: New<Kind>(props) here, defined in the kind's own file. Each

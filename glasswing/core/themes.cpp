@@ -135,6 +135,10 @@ Theme* Glasswing::theme(const std::string& name) const {
   return nullptr;
 }
 
+Theme* Glasswing::themeOf(const TablePtr& props) const {
+  return theme(!props || props->get("theme").absent() ? defaultTheme : props->get("theme").text());
+}
+
 void Glasswing::LoadTheme(const std::string& name, const std::string& folder) {
   if (theme(name)) {
     error("!!! WIDGET ERROR: LoadTheme(): Theme '" + name + "' already loaded!");

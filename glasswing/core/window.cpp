@@ -41,7 +41,7 @@ std::shared_ptr<engine::Sprite> sprite(const std::shared_ptr<engine::DisplayObje
 std::shared_ptr<Window> Glasswing::NewWindow(TablePtr props) {
   auto w = Window::create();
   if (!props) props = Table::make();
-  Theme* t = theme(props->get("theme").absent() ? defaultTheme : props->get("theme").text());
+  Theme* t = themeOf(props);
   const double F = t ? t->num("widgetFrameSize") : 0;
   if (!_BeginWidget(w, "NewWindow", props, TYPE_WINDOW, 3 * F, 3 * F, 9999, 9999)) return nullptr;
   w->Shadow = engine::Group::create();

@@ -13,7 +13,7 @@ namespace glasswing {
 std::shared_ptr<InputField> Glasswing::NewInput(TablePtr props) {
   auto w = InputField::create();
   if (!props) props = Table::make();
-  Theme* t = theme(props->get("theme").absent() ? defaultTheme : props->get("theme").text());
+  Theme* t = themeOf(props);
   const double F = t ? t->num("widgetFrameSize") : 0;
   if (!_BeginWidget(w, "NewInput", props, TYPE_INPUT, std::round(F * 2.1), F, 9999, F)) return nullptr;
   w->attachTouch(true);

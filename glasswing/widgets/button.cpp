@@ -9,7 +9,7 @@ namespace glasswing {
 std::shared_ptr<Button> Glasswing::NewButton(TablePtr props) {
   auto w = Button::create();
   if (!props) props = Table::make();
-  Theme* t = theme(props->get("theme").absent() ? defaultTheme : props->get("theme").text());
+  Theme* t = themeOf(props);
   const double F = t ? t->num("widgetFrameSize") : 0;
   if (!_BeginWidget(w, "NewButton", props, TYPE_BUTTON, 2.1 * F, F, 9999, F)) return nullptr;
   w->attachTouch(true);

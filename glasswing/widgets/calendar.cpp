@@ -67,7 +67,7 @@ int firstWeekday(int year, int month) {
 std::shared_ptr<Calendar> Glasswing::NewCalendar(TablePtr props) {
   auto w = Calendar::create();
   if (!props) props = Table::make();
-  Theme* t = theme(props->get("theme").absent() ? defaultTheme : props->get("theme").text());
+  Theme* t = themeOf(props);
   const double F = t ? t->num("widgetFrameSize") : 0;
   if (!_BeginWidget(w, "NewCalendar", props, TYPE_CALENDAR, 7 * F, 7.5 * F, 7 * F, 7.5 * F)) return nullptr;
   w->date = today(*this);

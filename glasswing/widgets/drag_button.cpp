@@ -20,7 +20,7 @@ constexpr float kTextPadding = 8;
 std::shared_ptr<DragButton> Glasswing::NewDragButton(TablePtr props) {
   auto w = DragButton::create();
   if (!props) props = Table::make();
-  Theme* t = theme(props->get("theme").absent() ? defaultTheme : props->get("theme").text());
+  Theme* t = themeOf(props);
   const double F = t ? t->num("widgetFrameSize") : 0;
   if (!_BeginWidget(w, "NewDragButton", props, TYPE_DRAGBUTTON, F, F, F, F)) return nullptr;
   w->attachTouch(true);

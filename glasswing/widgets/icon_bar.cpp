@@ -30,7 +30,7 @@ float f(const Value& v, double otherwise = 0) { return static_cast<float>(v.num(
 std::shared_ptr<IconBar> Glasswing::NewIconBar(TablePtr props) {
   auto w = IconBar::create();
   if (!props) props = Table::make();
-  Theme* t = theme(props->get("theme").absent() ? defaultTheme : props->get("theme").text());
+  Theme* t = themeOf(props);
   const double F = t ? t->num("widgetFrameSize") : 0;
   if (!_BeginWidget(w, "NewIconBar", props, TYPE_ICONBAR, F, F, kMaxSide, kMaxSide)) return nullptr;
   // A bar without slots draws only its border and selects nothing.

@@ -9,7 +9,7 @@ namespace glasswing {
 std::shared_ptr<Label> Glasswing::NewLabel(TablePtr props) {
   auto w = Label::create();
   if (!props) props = Table::make();
-  Theme* t = theme(props->get("theme").absent() ? defaultTheme : props->get("theme").text());
+  Theme* t = themeOf(props);
   const double F = t ? t->num("widgetFrameSize") : 0;
   if (!_BeginWidget(w, "NewLabel", props, TYPE_LABEL, F, F, 9999, F)) return nullptr;
   w->_create();

@@ -36,7 +36,7 @@ float finiteScale(float s) { return std::isfinite(s) && s != 0 ? s : 1; }
 std::shared_ptr<ScrollView> Glasswing::NewScrollView(TablePtr props) {
   auto w = ScrollView::create();
   if (!props) props = Table::make();
-  Theme* t = theme(props->get("theme").absent() ? defaultTheme : props->get("theme").text());
+  Theme* t = themeOf(props);
   const double F = t ? t->num("widgetFrameSize") : 0;
   if (t) w->Mask = rt_.resources.makeMask(t->folderPath + t->text("maskImage"));
   if (!_BeginWidget(w, "NewScrollView", props, TYPE_SCROLLVIEW, 2 * F, 2 * F, 99999, 99999)) return nullptr;

@@ -10,7 +10,7 @@ namespace glasswing {
 std::shared_ptr<SquareButton> Glasswing::NewSquareButton(TablePtr props) {
   auto w = SquareButton::create();
   if (!props) props = Table::make();
-  Theme* t = theme(props->get("theme").absent() ? defaultTheme : props->get("theme").text());
+  Theme* t = themeOf(props);
   const double F = t ? t->num("widgetFrameSize") : 0;
   if (!_BeginWidget(w, "NewSquareButton", props, TYPE_SQUAREBUTTON, F, F, F, F)) return nullptr;
   w->attachTouch(true);

@@ -61,7 +61,7 @@ double minHeightOf(const Theme* t) { return std::floor((t ? t->num("WidgetFontSi
 std::shared_ptr<TextWidget> Glasswing::NewText(TablePtr props) {
   auto w = TextWidget::create();
   if (!props) props = Table::make();
-  Theme* t = theme(props->get("theme").absent() ? defaultTheme : props->get("theme").text());
+  Theme* t = themeOf(props);
   const double F = t ? t->num("widgetFrameSize") : 0;
   if (!_BeginWidget(w, "NewText", props, TYPE_TEXT, F, minHeightOf(t), 9999, 9999)) return nullptr;
   w->_create();
@@ -72,7 +72,7 @@ std::shared_ptr<TextWidget> Glasswing::NewText(TablePtr props) {
 std::shared_ptr<TextSimpleWidget> Glasswing::NewTextSimple(TablePtr props) {
   auto w = TextSimpleWidget::create();
   if (!props) props = Table::make();
-  Theme* t = theme(props->get("theme").absent() ? defaultTheme : props->get("theme").text());
+  Theme* t = themeOf(props);
   const double F = t ? t->num("widgetFrameSize") : 0;
   // Both kinds report their errors in the same words.
   if (!_BeginWidget(w, "NewText", props, TYPE_TEXT_SIMPLE, F, minHeightOf(t), 9999, 9999)) return nullptr;
