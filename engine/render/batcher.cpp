@@ -181,8 +181,8 @@ int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPro
   int draws = 0;
   const Program* prog = nullptr;
   unsigned targetSerial = 0;
-  unsigned progSerial[2 * (kMaxMasks + 1)];  // target each program's projection is for
-  int progMaskState[2 * (kMaxMasks + 1)];    // mask state whose uniforms each program holds
+  unsigned progSerial[ShaderPrograms::kForms * (kMaxMasks + 1)];  // target each program's projection is for
+  int progMaskState[ShaderPrograms::kForms * (kMaxMasks + 1)];    // mask state whose uniforms each program holds
   std::fill(std::begin(progSerial), std::end(progSerial), ~0u);
   std::fill(std::begin(progMaskState), std::end(progMaskState), -1);
   GLuint boundTex[kMaxMasks + 1] = {0, 0, 0, 0};
@@ -246,8 +246,9 @@ int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPro
         plain = v.q == 1 && v.gOuter <= 0 && v.uMin <= -kNoUvClamp && v.vMin <= -kNoUvClamp && v.uMax >= kNoUvClamp &&
                 v.vMax >= kNoUvClamp;
       }
-      const Program& p = programs.forMasks(ms.count, plain);
-      const int slot = ms.count + (plain ? kMaxMasks + 1 : 0);
+      const bool colour = plain && white_ != 0 && c.tex == white_;
+      const Program& p = programs.forMasks(ms.count, plain, colour);
+      const int slot = ShaderPrograms::slot(ms.count, plain, colour);
       if (&p != prog) {
         glUseProgram(p.id);
         prog = &p;

@@ -66,6 +66,8 @@ public:
   /// (its alpha is kept). Right only where the target still holds an opaque black clear and
   /// the blending would give the source colour there. Default false; begin() resets it.
   void setReplace(bool on) { replace_ = on; }
+  /// The white texture of shapes: its plain draws use a program without a texture fetch.
+  void setWhite(GLuint tex) { white_ = tex; }
   /// Uploads and draws everything recorded since begin(). Returns the number of draw calls.
   int flush(const ShaderPrograms& programs, const StackPrograms& stackPrograms);
 
@@ -86,6 +88,7 @@ private:
   void bindTarget(const Target& t);
 
   bool replace_ = false;
+  GLuint white_ = 0;
   std::vector<Vertex> verts_;
   std::vector<Command> cmds_;
   std::vector<int> order_, blocks_;  // flush(): the order commands run in, reused

@@ -66,6 +66,7 @@ bool Renderer::init() {
     res_.console().print("renderer: cannot create textures or buffers");
     return false;
   }
+  batcher_.setWhite(textures_.white().id);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture_);
   ready_ = true;
   return true;

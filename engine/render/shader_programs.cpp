@@ -92,7 +92,10 @@ float maskValue(sampler2D s, vec2 uv, vec2 clampAxes) {
   return TEX(s, uv).a * inside;
 }
 void main() {
-#if PLAIN
+#if COLOUR
+  // The white picture of shapes and of pictures' flat parts: its fetch would only multiply by one.
+  vec4 o = v_color;
+#elif PLAIN
   // Affine texture coordinates, no gradient, nothing held back: the common case, kept short
   // because a software rasteriser pays for every instruction at every pixel.
   vec4 o = TEX(u_tex, v_uvq.xy) * v_color;
@@ -186,14 +189,15 @@ void ShaderPrograms::release() {
 bool ShaderPrograms::init(Console& console) {
   release();
   const std::string head = header();
-  for (int variant = 0; variant < 2 * (kMaxMasks + 1); ++variant) {
+  for (int variant = 0; variant < kForms * (kMaxMasks + 1); ++variant) {
     const int n = variant % (kMaxMasks + 1);
-    const bool plain = variant > kMaxMasks;
+    const int form = variant / (kMaxMasks + 1);  // 0 full, 1 plain, 2 colour
     std::string defs = head;
     defs += kCompat;
     defs += "#define MASKS ";
     defs += static_cast<char>('0' + n);
-    defs += plain ? "\n#define PLAIN 1\n" : "\n#define PLAIN 0\n";
+    defs += form == 1 ? "\n#define PLAIN 1\n" : "\n#define PLAIN 0\n";
+    defs += form == 2 ? "#define COLOUR 1\n" : "#define COLOUR 0\n";
     GLuint vs = compile(console, GL_VERTEX_SHADER, defs + kVertex);
     GLuint fs = compile(console, GL_FRAGMENT_SHADER, defs + kFragment);
     if (!vs || !fs) {
@@ -202,7 +206,7 @@ bool ShaderPrograms::init(Console& console) {
       release();
       return false;
     }
-    Program& p = programs_[plain ? 1 : 0][n];
+    Program& p = programs_[form][n];
     p.id = shader_source::link(console, vs, fs, [](GLuint id) {
       glBindAttribLocation(id, kAttrPos, "a_pos");
       glBindAttribLocation(id, kAttrUvq, "a_uvq");

@@ -1,6 +1,6 @@
 #pragma once
 // The renderer's shader programs: one per number of active masks (0..kMaxMasks), each in a
-// full and a plain (shorter) form, all sharing one vertex layout. Written once for GLSL 3.30, GLSL ES 3.00 and GLSL ES 1.00.
+// full, a plain (shorter) and a colour-only form, all sharing one vertex layout. Written once for GLSL 3.30, GLSL ES 3.00 and GLSL ES 1.00.
 #include <epoxy/gl.h>
 
 #include <functional>
@@ -49,11 +49,17 @@ public:
   bool init(Console& console);
   void release();
   /// Program for a number of masks, 0..kMaxMasks; `plain` for draws whose vertices all have
-  /// affine texture coordinates, no gradient and an open texture-coordinate box.
-  const Program& forMasks(int n, bool plain = false) const { return programs_[plain ? 1 : 0][n]; }
+  /// affine texture coordinates, no gradient and an open texture-coordinate box; `colour`
+  /// (with plain) for such draws of the white texture, which need no texture fetch.
+  const Program& forMasks(int n, bool plain = false, bool colour = false) const {
+    return programs_[colour && plain ? 2 : plain ? 1 : 0][n];
+  }
+  /// The program's slot among all (0 .. kForms × (kMaxMasks + 1) − 1), for per-program caches.
+  static int slot(int n, bool plain, bool colour) { return n + (kMaxMasks + 1) * (colour && plain ? 2 : plain ? 1 : 0); }
+  static constexpr int kForms = 3;
 
 private:
-  Program programs_[2][kMaxMasks + 1];
+  Program programs_[kForms][kMaxMasks + 1];
 };
 
 }  // namespace engine
