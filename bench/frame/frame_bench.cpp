@@ -101,6 +101,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
     v.scale = h->rt->pixelScale();
     std::vector<std::pair<std::string, double>> log;
     std::vector<double> frame, render, draws, covered;
+    double flat = 0;  // of the last frame's covered pixels, those drawn without a texture fetch
     for (int i = -10; i < frames; ++i) {  // ten frames to upload textures and warm caches
       r.setCoverageLog(layers && i == frames - 1 ? &log : nullptr);
       const auto t0 = clock::now();
@@ -115,6 +116,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       render.push_back(ms(t2 - t1));
       draws.push_back(r.stats().drawCalls);
       covered.push_back(r.stats().coveredPixels / (static_cast<double>(kW) * kH));
+      flat = r.stats().flatPixels;
     }
     r.setCoverageLog(nullptr);
     if (costs) {
@@ -147,6 +149,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
     }
     std::map<std::string, double> byLabel;
     for (const auto& [label, px] : log) byLabel[label] += px;
+    if (layers && flat > 0) byLabel["(of all these: drawn flat, without a texture fetch)"] = flat;
     std::vector<std::pair<double, std::string>> sorted;
     for (const auto& [label, px] : byLabel) sorted.emplace_back(px / (static_cast<double>(kW) * kH), label);
     std::sort(sorted.rbegin(), sorted.rend());

@@ -127,6 +127,29 @@ QuietCells quietCells(const unsigned char* rgba, int w, int h) {
       row[x / k] &= f;
     }
   }
+  // Flat cells: worth their colours only where a picture has flat parts that the quiet flags
+  // do not already leave out (the dense middle of a shade, a panel's fill, a glyph's inside).
+  constexpr int kWorthwhile = 16;
+  std::vector<unsigned int> colours(q.flags.size(), 0);
+  std::vector<unsigned char> flat(q.flags.size(), 1);
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* p = rgba + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+    const size_t rowCell = static_cast<size_t>(y / k) * static_cast<size_t>(q.cols);
+    for (int x = 0; x < w; ++x, p += 4) {
+      const unsigned int texel = static_cast<unsigned int>(p[0]) | static_cast<unsigned int>(p[1]) << 8 |
+                                 static_cast<unsigned int>(p[2]) << 16 | static_cast<unsigned int>(p[3]) << 24;
+      const size_t cell = rowCell + static_cast<size_t>(x / k);
+      if (x % k == 0 && y % k == 0) colours[cell] = texel;  // the cell's first texel
+      else if (colours[cell] != texel) flat[cell] = 0;
+    }
+  }
+  int useful = 0;
+  for (size_t i = 0; i < flat.size(); ++i) useful += flat[i] && !(q.flags[i] & QuietCells::kClear);
+  if (useful >= kWorthwhile) {
+    for (size_t i = 0; i < flat.size(); ++i)
+      if (flat[i]) q.flags[i] |= QuietCells::kFlat;
+    q.colours = std::move(colours);
+  }
   for (unsigned char f : q.flags) q.any |= f;
   return q;
 }
@@ -218,6 +241,24 @@ bool QuietCells::quiet(const Span& across, const Span& down, unsigned char want,
           if ((row[cx] & want) != want) return false;
     }
   return true;
+}
+
+bool QuietCells::flat(const Span& across, const Span& down, int maxCells, unsigned int& texel) const {
+  if (!(any & kFlat) || across.n == 0 || down.n == 0 || across.cells * down.cells > maxCells) return false;
+  bool first = true;
+  for (int j = 0; j < down.n; ++j)
+    for (long cy = down.r[2 * j]; cy <= down.r[2 * j + 1]; ++cy) {
+      const size_t row = static_cast<size_t>(cy) * static_cast<size_t>(cols);
+      for (int i = 0; i < across.n; ++i)
+        for (long cx = across.r[2 * i]; cx <= across.r[2 * i + 1]; ++cx) {
+          const size_t cell = row + static_cast<size_t>(cx);
+          if (!(flags[cell] & kFlat)) return false;
+          if (first) texel = colours[cell];
+          else if (colours[cell] != texel) return false;
+          first = false;
+        }
+    }
+  return !first;
 }
 
 std::shared_ptr<const PictureCover> computeCover(const unsigned char* rgba, int w, int h) {

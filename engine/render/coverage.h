@@ -27,11 +27,15 @@ struct QuietCells {
     kClear = 1,  ///< every texel has alpha 0 (and so colour 0, premultiplied)
     kBlack = 2,  ///< every texel has colour 0 (alpha may be anything)
     kWhite = 4,  ///< every texel's colour equals its alpha (premultiplied white or clear)
+    kFlat = 8,   ///< every texel is the same; `colours` holds it
   };
   int w = 0, h = 0;        ///< the picture's texels
   int cols = 0, rows = 0;  ///< cells across and down (the last ones may be partial)
   std::vector<unsigned char> flags;
   unsigned char any = 0;   ///< flags at least one cell has
+  /// Each cell's texel where the cell is flat (RGBA, premultiplied, as the shader reads it);
+  /// kept only for pictures with flat parts worth drawing without a fetch (else no kFlat).
+  std::vector<unsigned int> colours;
 
   /// The cells along one axis that the linear filter can read for samples in [t0, t1]
   /// (texture coordinates; one texel of reach, wrapped on a repeating axis, clamped on a
@@ -45,6 +49,9 @@ struct QuietCells {
   /// Whether every cell of the spans has the flags `want`; false when that would take more
   /// than `maxCells` cells to tell.
   bool quiet(const Span& across, const Span& down, unsigned char want, int maxCells) const;
+  /// Whether every cell of the spans is flat and all hold the same texel (in `texel`); false
+  /// when that would take more than `maxCells` cells to tell.
+  bool flat(const Span& across, const Span& down, int maxCells, unsigned int& texel) const;
   /// The flags of the cell that holds the texel at (u, v) (texture coordinates, wrapped or
   /// clamped); 0 when it is too far out to tell. A quick test: a tile is quiet only if the
   /// cell under its middle is.

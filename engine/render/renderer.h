@@ -232,6 +232,7 @@ private:
   std::vector<int> rowKinds_;  // tile kinds of the picture being cut, reused
   std::vector<QuietCells::Span> columnSpans_, rowSpans_;  // cells under each tile column and row, reused
   std::vector<std::pair<int, PixelRect>> pieces_;  // tile kind and rectangle, reused
+  std::vector<unsigned int> flatTexels_;  // texels of the flat tiles of the picture being cut
   int curTargetW_ = 0, curTargetH_ = 0;  // the target being drawn into, pixels
   // Whether anything was drawn on the screen yet this frame, and whether it was cleared to
   // opaque black: the first picture then replaces the clear instead of blending with it.

@@ -182,7 +182,9 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   const bool solid = unmasking_ && s.mask != 0 && s.solidN > 0;
   const unsigned char want = trimming_ && cover ? quietFlags(s) : 0;
   const bool quiet = want != 0 && (cover->quiet.any & want) == want;
-  if (!hiding && !solid && !quiet) return false;
+  // Tiles that read one texel only are drawn in that colour, without a texture fetch.
+  const bool flats = trimming_ && cover && (cover->quiet.any & QuietCells::kFlat);
+  if (!hiding && !solid && !quiet && !flats) return false;
   float px0 = poly[0].x, px1 = poly[0].x, py0 = poly[0].y, py1 = poly[0].y;
   for (int i = 1; i < n; ++i) {
     px0 = std::min(px0, poly[i].x);
@@ -213,7 +215,8 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     a = std::max(static_cast<float>(ty * kTile), y0);
     b = std::min(static_cast<float>((ty + 1) * kTile), y1);
   };
-  const float texW = quiet ? static_cast<float>(cover->quiet.w) : 0, texH = quiet ? static_cast<float>(cover->quiet.h) : 0;
+  const bool looks = quiet || flats;  // the tiles' texels are looked at
+  const float texW = looks ? static_cast<float>(cover->quiet.w) : 0, texH = looks ? static_cast<float>(cover->quiet.h) : 0;
   const float reachX = x1 - x0, reachY = y1 - y0;
   const bool upright = std::fabs(toUv.c) * reachY * texW + std::fabs(toUv.b) * reachX * texH < 0.5f;
   const bool quarter = !upright && std::fabs(toUv.a) * reachX * texW + std::fabs(toUv.d) * reachY * texH < 0.5f;
@@ -223,7 +226,7 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     const float q1 = k0 + std::max(kx * xa, kx * xb) + std::max(ky * ya, ky * yb);
     return std::pair{std::clamp(q0, lo, hi), std::clamp(q1, lo, hi)};
   };
-  if (quiet && (upright || quarter)) {
+  if (looks && (upright || quarter)) {
     columnSpans_.resize(static_cast<size_t>(tx1 - tx0 + 1));
     rowSpans_.resize(static_cast<size_t>(ty1 - ty0 + 1));
     for (int tx = tx0; tx <= tx1; ++tx) {
@@ -241,18 +244,18 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
       rowSpans_[static_cast<size_t>(ty - ty0)] = cover->quiet.span(q0, q1, upright, upright ? wrapY : wrapX);
     }
   }
-  auto silent = [&](int tx, int ty) {
+  // The cells a tile reads, across and down the texture. Upright or turned a quarter, from the
+  // column and row spans; otherwise from the tile's corners.
+  QuietCells::Span turnedAcross, turnedDown;
+  auto spans = [&](int tx, int ty) -> std::pair<const QuietCells::Span*, const QuietCells::Span*> {
     if (upright || quarter) {
-      const QuietCells::Span& column = columnSpans_[static_cast<size_t>(tx - tx0)];
-      const QuietCells::Span& row = rowSpans_[static_cast<size_t>(ty - ty0)];
-      return upright ? cover->quiet.quiet(column, row, want, kMaxQuietCells) : cover->quiet.quiet(row, column, want, kMaxQuietCells);
+      const QuietCells::Span* column = &columnSpans_[static_cast<size_t>(tx - tx0)];
+      const QuietCells::Span* row = &rowSpans_[static_cast<size_t>(ty - ty0)];
+      return upright ? std::pair{column, row} : std::pair{row, column};
     }
     float ax, bx, ay, by;
     tileX(tx, ax, bx);
     tileY(ty, ay, by);
-    const Point mid = toUv.apply((ax + bx) / 2, (ay + by) / 2);
-    if ((cover->quiet.at(std::clamp(mid.x, box[0], box[2]), std::clamp(mid.y, box[1], box[3]), wrapX, wrapY) & want) != want)
-      return false;
     const Point q[4] = {toUv.apply(ax, ay), toUv.apply(bx, ay), toUv.apply(bx, by), toUv.apply(ax, by)};
     float u0 = q[0].x, u1 = q[0].x, v0 = q[0].y, v1 = q[0].y;
     for (const Point& p : q) {
@@ -265,7 +268,34 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     u1 = std::clamp(u1, box[0], box[2]);
     v0 = std::clamp(v0, box[1], box[3]);
     v1 = std::clamp(v1, box[1], box[3]);
-    return cover->quiet.quiet(u0, v0, u1, v1, wrapX, wrapY, want, kMaxQuietCells);
+    turnedAcross = cover->quiet.span(u0, u1, false, wrapX);
+    turnedDown = cover->quiet.span(v0, v1, true, wrapY);
+    return std::pair{&turnedAcross, &turnedDown};
+  };
+  auto silent = [&](int tx, int ty) {
+    if (!upright && !quarter) {  // a quick look at the cell under the middle first
+      float ax, bx, ay, by;
+      tileX(tx, ax, bx);
+      tileY(ty, ay, by);
+      const Point mid = toUv.apply((ax + bx) / 2, (ay + by) / 2);
+      if ((cover->quiet.at(std::clamp(mid.x, box[0], box[2]), std::clamp(mid.y, box[1], box[3]), wrapX, wrapY) & want) != want)
+        return false;
+    }
+    const auto [across, down] = spans(tx, ty);
+    return cover->quiet.quiet(*across, *down, want, kMaxQuietCells);
+  };
+  // Kind of a flat tile: 3 + 2 × its texel's index in flatTexels_ (+1 without the masks).
+  constexpr int kMaxFlatTexels = 8;
+  flatTexels_.clear();
+  auto flatKind = [&](int tx, int ty) {
+    const auto [across, down] = spans(tx, ty);
+    unsigned int texel = 0;
+    if (!cover->quiet.flat(*across, *down, kMaxQuietCells, texel)) return -1;
+    const auto it = std::find(flatTexels_.begin(), flatTexels_.end(), texel);
+    if (it != flatTexels_.end()) return 3 + 2 * static_cast<int>(it - flatTexels_.begin());
+    if (flatTexels_.size() >= kMaxFlatTexels) return -1;
+    flatTexels_.push_back(texel);
+    return 3 + 2 * static_cast<int>(flatTexels_.size() - 1);
   };
   // Per tile: 0 hidden by a later opaque picture or silent, 1 drawn with the masks, 2 inside
   // the part of the masks that is exactly opaque, so drawn without them (the cheaper shader).
@@ -273,14 +303,16 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     if (hiding && occ_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx)] > curSeq_)
       return 0;
     if (quiet && silent(tx, ty)) return 0;
+    bool unmasked = false;
     if (solid) {
       const float ax = static_cast<float>(tx * kTile), ay = static_cast<float>(ty * kTile);
       const float bx = std::min(static_cast<float>((tx + 1) * kTile), tw), by = std::min(static_cast<float>((ty + 1) * kTile), th);
-      if (insideConvex(s.solidPoly, s.solidN, ax, ay) && insideConvex(s.solidPoly, s.solidN, bx, ay) &&
-          insideConvex(s.solidPoly, s.solidN, bx, by) && insideConvex(s.solidPoly, s.solidN, ax, by))
-        return 2;
+      unmasked = insideConvex(s.solidPoly, s.solidN, ax, ay) && insideConvex(s.solidPoly, s.solidN, bx, ay) &&
+                 insideConvex(s.solidPoly, s.solidN, bx, by) && insideConvex(s.solidPoly, s.solidN, ax, by);
     }
-    return 1;
+    if (flats)
+      if (const int f = flatKind(tx, ty); f >= 0) return f + (unmasked ? 1 : 0);
+    return unmasked ? 2 : 1;
   };
   const int cols = tx1 - tx0 + 1, rows = ty1 - ty0 + 1;
   rowKinds_.resize(static_cast<size_t>(cols) * static_cast<size_t>(rows));
@@ -289,11 +321,12 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     for (int tx = tx0; tx <= tx1; ++tx)
       rowKinds_[static_cast<size_t>(ty - ty0) * static_cast<size_t>(cols) + static_cast<size_t>(tx - tx0)] = kind(tx, ty);
   // A lone tile left out between two drawn alike costs the rasteriser one more piece to set
-  // up, which a 16-pixel square does not repay: such tiles are drawn (as without the saving).
+  // up, which a 16-pixel square does not repay: such tiles are drawn (as without the saving),
+  // though never in a flat tile's colour, which holds only where that texel is read.
   for (int ty = 0; ty < rows; ++ty) {
     int* row = rowKinds_.data() + static_cast<size_t>(ty) * static_cast<size_t>(cols);
     for (int tx = 1; tx + 1 < cols; ++tx)
-      if (row[tx] == 0 && row[tx - 1] != 0 && row[tx - 1] == row[tx + 1]) row[tx] = row[tx - 1];
+      if (row[tx] == 0 && (row[tx - 1] == 1 || row[tx - 1] == 2) && row[tx - 1] == row[tx + 1]) row[tx] = row[tx - 1];
     for (int tx = 0; tx < cols; ++tx) special |= row[tx] != 1;
   }
   if (!special) return false;
@@ -325,32 +358,49 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   // An upright rectangle (most pictures) is cut by intersecting rectangles.
   const bool boxed = n == 4 && ((poly[0].x == poly[1].x && poly[1].y == poly[2].y && poly[2].x == poly[3].x && poly[3].y == poly[0].y) ||
                                   (poly[0].y == poly[1].y && poly[1].x == poly[2].x && poly[2].y == poly[3].y && poly[3].x == poly[0].x));
-  // The pieces do not overlap, so they may go in any order: those without masks first, then
-  // the others, two runs the batcher can join.
-  for (int pass : {2, 1}) {
+  // A flat tile is the white texture in the texel's colour times the draw's.
+  const GLuint white = textures_.white().id;
+  constexpr float kOpenBox[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
+  float flatColour[kMaxFlatTexels][4];
+  for (size_t i = 0; i < flatTexels_.size(); ++i)
+    for (int ch = 0; ch < 4; ++ch)
+      flatColour[i][ch] = static_cast<float>((flatTexels_[i] >> (8 * ch)) & 0xFF) / 255.0f * c[ch];
+  // The pieces do not overlap, so they may go in any order: flat ones first, then those
+  // without masks, then the others, runs the batcher can join.
+  for (int pass : {3, 2, 1}) {
     for (const auto& [k, r] : pieces_) {
-      if (k != pass) continue;
+      if (pass == 3 ? k < 3 : k != pass) continue;
+      const bool flat = k >= 3;
+      const State& st = (flat ? (k - 3) % 2 == 1 : k == 2) ? open : s;
+      const GLuint pieceTex = flat ? white : tex;
+      const float* pieceColour = flat ? flatColour[(k - 3) / 2] : c;
+      const float* pieceBox = flat ? kOpenBox : box;
       const Point rect[4] = {{r.x0, r.y0}, {r.x1, r.y0}, {r.x1, r.y1}, {r.x0, r.y1}};
       if (boxed) {
         const PixelRect cut = r.intersect({px0, py0, px1, py1});
         if (cut.empty()) continue;
         const PixelRect in = cut.intersect(s.clip);
-        if (!in.empty()) after += static_cast<double>(in.x1 - in.x0) * static_cast<double>(in.y1 - in.y0);
+        const double area = in.empty() ? 0 : static_cast<double>(in.x1 - in.x0) * static_cast<double>(in.y1 - in.y0);
+        after += area;
+        if (flat) stats_.flatPixels += area;
         const Point corners[4] = {{cut.x0, cut.y0}, {cut.x1, cut.y0}, {cut.x1, cut.y1}, {cut.x0, cut.y1}};
-        emitPolygon(tex, k == 2 ? open : s, corners, 4, toUv, c, box);
+        emitPolygon(pieceTex, st, corners, 4, toUv, pieceColour, pieceBox);
         continue;
       }
       Point piece[64];
       const int m = clipConvex(poly, n, rect, 4, piece, 64);
       if (m <= 0) continue;
-      emitPolygon(tex, k == 2 ? open : s, piece, m, toUv, c, box);
+      emitPolygon(pieceTex, st, piece, m, toUv, pieceColour, pieceBox);
+      double area = 0;
       if (r.x0 >= s.clip.x0 && r.y0 >= s.clip.y0 && r.x1 <= s.clip.x1 && r.y1 <= s.clip.y1) {
-        after += polygonArea(piece, m);  // all of it inside the clip
-        continue;
+        area = polygonArea(piece, m);  // all of it inside the clip
+      } else {
+        Point shown[64];
+        const int q = clipConvex(piece, m, clipRect, 4, shown, 64);
+        if (q > 0) area = polygonArea(shown, q);
       }
-      Point shown[64];
-      const int q = clipConvex(piece, m, clipRect, 4, shown, 64);
-      if (q > 0) after += polygonArea(shown, q);
+      after += area;
+      if (flat) stats_.flatPixels += area;
     }
   }
   pieces_.clear();

@@ -26,6 +26,7 @@ struct RenderStats {
   int snapshotPasses = 0;   ///< snapshots rendered into their textures
   int textureUploads = 0;   ///< textures created or re-uploaded this frame
   double coveredPixels = 0; ///< sum of the on-target areas of the drawn quads, pixels
+  double flatPixels = 0;    ///< of those, drawn in one colour without a texture fetch
   double cpuMs = 0;         ///< time spent in render(), milliseconds (GPU work not waited for)
 };
 

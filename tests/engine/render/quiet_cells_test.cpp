@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/display/snapshot.h"
+#include "engine/render/coverage.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace engine::test {
@@ -179,6 +180,79 @@ INSTANTIATE_TEST_SUITE_P(Wraps, QuietEdge,
                                            WrapCase{"mirror", WrapMode::Mirror},
                                            WrapCase{"repeatTurned", WrapMode::Repeat, 90}),
                          [](const ::testing::TestParamInfo<WrapCase>& i) { return std::string(i.param.name); });
+
+/// A shade like the info panel's: one colour over most of it, fading out along two edges.
+Rgba shadePixel(int x, int y) {
+  const int fade = std::max(0, x - 40) * 6 + std::max(0, 12 - y) * 12;
+  return fade == 0 ? Rgba{5, 5, 5, 255} : Rgba{std::min(255, 5 + fade / 4), std::min(255, 5 + fade / 4), 5, std::max(0, 255 - fade)};
+}
+
+TEST(FlatCells, OnlyPicturesWithFlatPartsWorthDrawingKeepTheirColours) {
+  // 64 × 64 texels: flat over 40 × 52 of them in shadePixel; a lone flat 4 × 4 patch is not worth it.
+  std::vector<unsigned char> shade(64 * 64 * 4), speck(64 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const Rgba p = shadePixel(x, y);
+      const size_t i = static_cast<size_t>(y * 64 + x) * 4;
+      shade[i] = static_cast<unsigned char>(p.r), shade[i + 1] = static_cast<unsigned char>(p.g);
+      shade[i + 2] = static_cast<unsigned char>(p.b), shade[i + 3] = static_cast<unsigned char>(p.a);
+      const bool patch = x >= 8 && x < 12 && y >= 8 && y < 12;
+      for (int c = 0; c < 4; ++c) speck[i + static_cast<size_t>(c)] = patch ? 200 : static_cast<unsigned char>((x * 7 + y * 13 + c * 5) % 256);
+    }
+  const auto a = computeCover(shade.data(), 64, 64);
+  ASSERT_TRUE(a->quiet.any & QuietCells::kFlat);
+  const unsigned int dark = 5u | 5u << 8 | 5u << 16 | 255u << 24;
+  const QuietCells& q = a->quiet;
+  const QuietCells::Span inside = q.span(4.5f / 64, 30.5f / 64, false, WrapMode::Clamp);
+  const QuietCells::Span below = q.span(20.5f / 64, 50.5f / 64, true, WrapMode::Clamp);
+  unsigned int texel = 0;
+  EXPECT_TRUE(q.flat(inside, below, 1000, texel));
+  EXPECT_EQ(texel, dark);
+  // The fading edge (and the filter's reach into it) is not flat.
+  EXPECT_FALSE(q.flat(q.span(30.5f / 64, 41.0f / 64, false, WrapMode::Clamp), below, 1000, texel));
+  EXPECT_FALSE(q.flat(inside, q.span(10.0f / 64, 20.0f / 64, true, WrapMode::Clamp), 1000, texel));
+  EXPECT_FALSE(q.flat(inside, below, 4, texel));  // more cells than it may look at
+  const auto b = computeCover(speck.data(), 64, 64);
+  EXPECT_FALSE(b->quiet.any & QuietCells::kFlat);
+  EXPECT_TRUE(b->quiet.colours.empty());
+}
+
+struct FlatCase {
+  const char* name;
+  BlendMode blend;
+  Color tint;
+  float rotation;
+};
+
+class FlatShade : public QuietCellsTest, public ::testing::WithParamInterface<FlatCase> {};
+
+TEST_P(FlatShade, IsDrawnInItsColourWhereItReadsOneTexel) {
+  const FlatCase& c = GetParam();
+  backdrop();
+  auto pic = imageAt(picture("shade.png", 64, 64, shadePixel), 0, 0);
+  pic->anchorX = pic->anchorY = 0.5f;
+  pic->x = kW / 2.0f;
+  pic->y = kH / 2.0f;
+  pic->xScale = 1.6f;
+  pic->yScale = 2.2f;
+  pic->rotation = c.rotation;
+  pic->blend = c.blend;
+  pic->tint = c.tint;
+  pic->alpha = 0.9f;
+  const auto [off, on] = drawBoth();
+  // A colour times the tint instead of a fetched texel times it: at most the last bit apart.
+  EXPECT_LE(maxDifference(off.px, on.px), 1);
+  // Most of the flat part's tiles (40 × 52 texels, less the filter's reach and the cells
+  // along the edge) are drawn without a fetch.
+  EXPECT_GT(renderer_->stats().flatPixels, 0.4 * 40 * 52 * 1.6 * 2.2) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Blends, FlatShade,
+                         ::testing::Values(FlatCase{"normal", BlendMode::Normal, {1, 1, 1, 1}, 0},
+                                           FlatCase{"multipliedTinted", BlendMode::Multiply, {0.5f, 0.5f, 1, 1}, 0},
+                                           FlatCase{"addedTurned", BlendMode::Add, {0.8f, 1, 0.6f, 1}, 30},
+                                           FlatCase{"screenQuarter", BlendMode::Screen, {1, 1, 1, 1}, 90}),
+                         [](const ::testing::TestParamInfo<FlatCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace engine::test
