@@ -1,0 +1,205 @@
+// What one full-window pass costs the software rasteriser, by what its pixels do: a colour,
+// texture fetches, blending, the texture's byte order, an upright or a turned quad. The
+// renderer's choices (fusing layers, flat tiles, the colour-only program) rest on these
+// figures. Needs a real X window (Xvfb will do): llvmpipe keeps a faster path for upright
+// rectangles of BGRA pictures blended into a BGRA window, which offscreen targets never get.
+//   DISPLAY=:1 LP_NUM_THREADS=1 build/bench/render/bench_pass_costs
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 480, kH = 860, kTexW = 540, kTexH = 960, kFrames = 40;
+
+const char* kVertex = R"(#version 330 core
+in vec2 a_pos; in vec2 a_uv; in vec4 a_color;
+out vec3 v_uvq; out vec4 v_color;
+void main() { gl_Position = vec4(a_pos, 0.0, 1.0); v_uvq = vec3(a_uv, 1.0); v_color = a_color; })";
+
+struct Shader {
+  const char* name;
+  const char* fragment;
+};
+const Shader kColour{"colour", R"(#version 330 core
+in vec4 v_color; out vec4 o; void main() { o = v_color; })"};
+const Shader kFetch{"fetch x colour", R"(#version 330 core
+uniform sampler2D t0; in vec3 v_uvq; in vec4 v_color; out vec4 o;
+void main() { o = texture(t0, v_uvq.xy) * v_color; })"};
+const Shader kFetchOnly{"fetch", R"(#version 330 core
+uniform sampler2D t0; in vec3 v_uvq; out vec4 o; void main() { o = texture(t0, v_uvq.xy); })"};
+const Shader kThree{"3 fetches added", R"(#version 330 core
+uniform sampler2D t0, t1, t2; in vec3 v_uvq; in vec4 v_color; out vec4 o;
+void main() {
+  vec2 uv = v_uvq.xy;
+  o = (texture(t0, uv) + texture(t1, vec2(1.0) - uv) + texture(t2, uv.yx)) * v_color;
+})"};
+
+GLuint compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[512] = {0};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    std::fprintf(stderr, "bench_pass_costs: %s\n", log);
+    std::exit(1);
+  }
+  return s;
+}
+
+GLuint program(const Shader& sh) {
+  GLuint p = glCreateProgram();
+  GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, sh.fragment);
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glBindAttribLocation(p, 0, "a_pos");
+  glBindAttribLocation(p, 1, "a_uv");
+  glBindAttribLocation(p, 2, "a_color");
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  glUseProgram(p);
+  for (int i = 0; i < 3; ++i) glUniform1i(glGetUniformLocation(p, ("t" + std::to_string(i)).c_str()), i);
+  return p;
+}
+
+/// A picture with some texture in it, its rows uploaded in RGBA or in BGRA byte order (with
+/// an unsized internal format, so the driver keeps the order it was given).
+GLuint picture(bool bgra) {
+  std::vector<unsigned char> px(static_cast<size_t>(kTexW) * kTexH * 4);
+  for (int y = 0; y < kTexH; ++y)
+    for (int x = 0; x < kTexW; ++x) {
+      unsigned char* p = &px[(static_cast<size_t>(y) * kTexW + static_cast<size_t>(x)) * 4];
+      const int a = 128 + (x * 7 + y * 3) % 128;
+      p[0] = static_cast<unsigned char>((x * 5) % a);
+      p[1] = static_cast<unsigned char>((y * 3) % a);
+      p[2] = static_cast<unsigned char>((x + y) % a);
+      p[3] = static_cast<unsigned char>(a);
+    }
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexImage2D(GL_TEXTURE_2D, 0, bgra ? GL_RGBA : GL_RGBA8, kTexW, kTexH, 0, bgra ? GL_BGRA : GL_RGBA, GL_UNSIGNED_BYTE,
+               px.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
+enum class Blend { None, Over, Add };
+
+struct Case {
+  const Shader* shader;
+  bool bgra;
+  Blend blend;
+  float turn;  // radians; a turned quad is two triangles, not an upright rectangle
+};
+
+/// The window covered by one quad (turned and enlarged to still cover it).
+void quad(float turn) {
+  struct V {
+    float x, y, u, v, r, g, b, a;
+  };
+  const float grow = turn != 0 ? 2.2f : 1.0f, c = std::cos(turn) * grow, s = std::sin(turn) * grow;
+  const float corner[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  V v[4];
+  for (int i = 0; i < 4; ++i) {
+    const float x = corner[i][0], y = corner[i][1];
+    v[i] = {x * c - y * s, x * s + y * c, (x + 1) * 0.45f + 0.05f, (y + 1) * 0.45f + 0.05f, 0.9f, 0.8f, 0.7f, 0.9f};
+  }
+  const V tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
+  glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STREAM_DRAW);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), nullptr);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(8));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(16));
+  for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "bench_pass_costs: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_Window* window = SDL_CreateWindow("pass costs", 0, 0, kW, kH, SDL_WINDOW_OPENGL);
+  SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+  if (!context) {
+    std::fprintf(stderr, "bench_pass_costs: no GL 3.3 window: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_GL_SetSwapInterval(0);
+  GLuint vao = 0, vbo = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  const GLuint rgba[3] = {picture(false), picture(false), picture(false)};
+  const GLuint bgra[3] = {picture(true), picture(true), picture(true)};
+
+  const Case cases[] = {
+      {&kColour, false, Blend::Over, 0},    {&kFetch, false, Blend::None, 0},   {&kFetch, false, Blend::Over, 0},
+      {&kFetch, false, Blend::Add, 0},      {&kThree, false, Blend::None, 0},   {&kThree, false, Blend::Over, 0},
+      {&kFetch, true, Blend::Over, 0},      {&kFetchOnly, true, Blend::Over, 0}, {&kFetchOnly, true, Blend::Add, 0},
+      {&kFetchOnly, false, Blend::Over, 0}, {&kFetch, true, Blend::Over, 0.3f}, {&kFetchOnly, true, Blend::Over, 0.3f},
+  };
+  const char* threads = std::getenv("LP_NUM_THREADS");
+  std::printf("%d x %d window, %s, LP_NUM_THREADS=%s, %d frames a case (median)\n\n", kW, kH,
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)), threads ? threads : "(default)", kFrames);
+  std::printf("| pixels | texture | blending | quad | ms a pass |\n|---|---|---|---|---|\n");
+  for (const Case& c : cases) {
+    GLuint p = program(*c.shader);
+    for (int i = 0; i < 3; ++i) {
+      glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
+      glBindTexture(GL_TEXTURE_2D, c.bgra ? bgra[i] : rgba[i]);
+    }
+    quad(c.turn);
+    if (c.blend == Blend::None) glDisable(GL_BLEND);
+    else glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, c.blend == Blend::Add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    std::vector<double> ms;
+    for (int f = -3; f < kFrames; ++f) {
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      glFinish();
+      // One pass a frame: llvmpipe drops what a later opaque pass over a whole tile hides.
+      const auto t0 = std::chrono::steady_clock::now();
+      glDrawArrays(GL_TRIANGLES, 0, 6);
+      glFinish();
+      const auto t1 = std::chrono::steady_clock::now();
+      SDL_GL_SwapWindow(window);
+      if (f >= 0) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    const char* blend = c.blend == Blend::None ? "none" : c.blend == Blend::Over ? "over" : "added";
+    const char* texture = c.shader == &kColour ? "-" : c.bgra ? "BGRA" : "RGBA";
+    std::printf("| %s | %s | %s | %s | %.2f |\n", c.shader->name, texture, blend, c.turn != 0 ? "turned" : "upright",
+                median(ms));
+    glDeleteProgram(p);
+  }
+  SDL_GL_DeleteContext(context);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
