@@ -3,6 +3,7 @@
 // renderer's choices (fusing layers, flat tiles, the colour-only program) rest on these
 // figures. Needs a real X window (Xvfb will do): llvmpipe keeps a faster path for upright
 // rectangles of BGRA pictures blended into a BGRA window, which offscreen targets never get.
+// The passes are its own, not the renderer's: each case is one shader, one state.
 //   DISPLAY=:1 LP_NUM_THREADS=1 build/bench/render/bench_pass_costs
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -15,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/shader_programs.h"
+#include "engine/system/console.h"
+
 namespace {
 
 constexpr int kW = 480, kH = 860, kTexW = 540, kTexH = 960, kFrames = 40;
 
-const char* kVertex = R"(#version 330 core
-in vec2 a_pos; in vec2 a_uv; in vec4 a_color;
+const char* kVertex = R"(in vec2 a_pos; in vec2 a_uv; in vec4 a_color;
 out vec3 v_uvq; out vec4 v_color;
 void main() { gl_Position = vec4(a_pos, 0.0, 1.0); v_uvq = vec3(a_uv, 1.0); v_color = a_color; })";
 
@@ -28,46 +31,27 @@ struct Shader {
   const char* name;
   const char* fragment;
 };
-const Shader kColour{"colour", R"(#version 330 core
-in vec4 v_color; out vec4 o; void main() { o = v_color; })"};
-const Shader kFetch{"fetch x colour", R"(#version 330 core
-uniform sampler2D t0; in vec3 v_uvq; in vec4 v_color; out vec4 o;
+const Shader kColour{"colour", R"(in vec4 v_color; out vec4 o; void main() { o = v_color; })"};
+const Shader kFetch{"fetch x colour", R"(uniform sampler2D t0; in vec3 v_uvq; in vec4 v_color; out vec4 o;
 void main() { o = texture(t0, v_uvq.xy) * v_color; })"};
-const Shader kFetchOnly{"fetch", R"(#version 330 core
-uniform sampler2D t0; in vec3 v_uvq; out vec4 o; void main() { o = texture(t0, v_uvq.xy); })"};
-const Shader kThree{"3 fetches added", R"(#version 330 core
-uniform sampler2D t0, t1, t2; in vec3 v_uvq; in vec4 v_color; out vec4 o;
+const Shader kFetchOnly{"fetch", R"(uniform sampler2D t0; in vec3 v_uvq; out vec4 o; void main() { o = texture(t0, v_uvq.xy); })"};
+const Shader kThree{"3 fetches added", R"(uniform sampler2D t0, t1, t2; in vec3 v_uvq; in vec4 v_color; out vec4 o;
 void main() {
   vec2 uv = v_uvq.xy;
-  o = (texture(t0, uv) + texture(t1, vec2(1.0) - uv) + texture(t2, uv.yx)) * v_color;
+  o = (texture(t0, uv) + texture(t1, vec2(1.0) - uv) + texture(t2, uv * 0.9 + 0.05)) * v_color;
 })"};
 
-GLuint compile(GLenum type, const char* src) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[512] = {0};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    std::fprintf(stderr, "bench_pass_costs: %s\n", log);
-    std::exit(1);
-  }
-  return s;
-}
-
 GLuint program(const Shader& sh) {
-  GLuint p = glCreateProgram();
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertex), fs = compile(GL_FRAGMENT_SHADER, sh.fragment);
-  glAttachShader(p, vs);
-  glAttachShader(p, fs);
-  glBindAttribLocation(p, 0, "a_pos");
-  glBindAttribLocation(p, 1, "a_uv");
-  glBindAttribLocation(p, 2, "a_color");
-  glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  static engine::Console console;
+  const std::string head = "#version 330 core\n";
+  GLuint vs = engine::shader_source::compile(console, GL_VERTEX_SHADER, head + kVertex);
+  GLuint fs = engine::shader_source::compile(console, GL_FRAGMENT_SHADER, head + sh.fragment);
+  GLuint p = vs && fs ? engine::shader_source::link(console, vs, fs, [](GLuint id) {
+    glBindAttribLocation(id, 0, "a_pos");
+    glBindAttribLocation(id, 1, "a_uv");
+    glBindAttribLocation(id, 2, "a_color");
+  }) : 0;
+  if (!p) std::exit(1);  // the console said why
   glUseProgram(p);
   for (int i = 0; i < 3; ++i) glUniform1i(glGetUniformLocation(p, ("t" + std::to_string(i)).c_str()), i);
   return p;
