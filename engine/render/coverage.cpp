@@ -127,9 +127,11 @@ QuietCells quietCells(const unsigned char* rgba, int w, int h) {
       row[x / k] &= f;
     }
   }
-  // Flat cells: worth their colours only where a picture has flat parts that the quiet flags
-  // do not already leave out (the dense middle of a shade, a panel's fill, a glyph's inside).
-  constexpr int kWorthwhile = 16;
+  // Flat cells: worth their colours only where a picture has a flat part that the quiet flags
+  // do not already leave out and that a tile can lie in (the dense middle of a shade, a
+  // panel's fill): a square of kSquare × kSquare cells of one texel that is not clear. A
+  // tile of 16 pixels reads 5 or 6 cells a side at full size, 3 or 4 at twice the size.
+  constexpr int kSquare = 4;
   std::vector<unsigned int> colours(q.flags.size(), 0);
   std::vector<unsigned char> flat(q.flags.size(), 1);
   for (int y = 0; y < h; ++y) {
@@ -143,9 +145,19 @@ QuietCells quietCells(const unsigned char* rgba, int w, int h) {
       else if (colours[cell] != texel) flat[cell] = 0;
     }
   }
-  int useful = 0;
-  for (size_t i = 0; i < flat.size(); ++i) useful += flat[i] && !(q.flags[i] & QuietCells::kClear);
-  if (useful >= kWorthwhile) {
+  // Runs of equal flat cells: across each row, then how many rows such runs stack up.
+  const size_t cols = static_cast<size_t>(q.cols);
+  std::vector<int> across(flat.size(), 0), square(flat.size(), 0);
+  bool worthwhile = false;
+  for (size_t i = 0; i < flat.size() && !worthwhile; ++i) {
+    if (!flat[i]) continue;
+    const bool sameLeft = i % cols > 0 && flat[i - 1] && colours[i - 1] == colours[i];
+    across[i] = sameLeft ? across[i - 1] + 1 : 1;
+    const bool sameAbove = i >= cols && across[i - cols] >= kSquare && colours[i - cols] == colours[i];
+    square[i] = across[i] >= kSquare ? (sameAbove ? square[i - cols] + 1 : 1) : 0;
+    worthwhile = square[i] >= kSquare && !(q.flags[i] & QuietCells::kClear);
+  }
+  if (worthwhile) {
     for (size_t i = 0; i < flat.size(); ++i)
       if (flat[i]) q.flags[i] |= QuietCells::kFlat;
     q.colours = std::move(colours);

@@ -288,6 +288,13 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   constexpr int kMaxFlatTexels = 8;
   flatTexels_.clear();
   auto flatKind = [&](int tx, int ty) {
+    float ax, bx, ay, by;  // a quick look at the cell under the middle first
+    tileX(tx, ax, bx);
+    tileY(ty, ay, by);
+    const Point mid = toUv.apply((ax + bx) / 2, (ay + by) / 2);
+    if (!(cover->quiet.at(std::clamp(mid.x, box[0], box[2]), std::clamp(mid.y, box[1], box[3]), wrapX, wrapY) &
+          QuietCells::kFlat))
+      return -1;
     const auto [across, down] = spans(tx, ty);
     unsigned int texel = 0;
     if (!cover->quiet.flat(*across, *down, kMaxQuietCells, texel)) return -1;
@@ -320,6 +327,26 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   for (int ty = ty0; ty <= ty1; ++ty)
     for (int tx = tx0; tx <= tx1; ++tx)
       rowKinds_[static_cast<size_t>(ty - ty0) * static_cast<size_t>(cols) + static_cast<size_t>(tx - tx0)] = kind(tx, ty);
+  // Flat tiles pay for the pieces and the draw call they split off only in runs: a flat tile
+  // with fewer than kFlatRun alike in its row, and all of them when few, are drawn as usual.
+  constexpr int kFlatRun = 3, kFlatTiles = 8;
+  if (flats) {
+    int kept = 0;
+    for (int ty = 0; ty < rows; ++ty) {
+      int* row = rowKinds_.data() + static_cast<size_t>(ty) * static_cast<size_t>(cols);
+      for (int a = 0; a < cols;) {
+        int b = a;
+        while (b + 1 < cols && row[b + 1] == row[a]) ++b;
+        if (row[a] >= 3 && b - a + 1 < kFlatRun)
+          for (int x = a; x <= b; ++x) row[x] = (row[x] - 3) % 2 == 1 ? 2 : 1;
+        else if (row[a] >= 3) kept += b - a + 1;
+        a = b + 1;
+      }
+    }
+    if (kept < kFlatTiles)
+      for (int& k : rowKinds_)
+        if (k >= 3) k = (k - 3) % 2 == 1 ? 2 : 1;
+  }
   // A lone tile left out between two drawn alike costs the rasteriser one more piece to set
   // up, which a 16-pixel square does not repay: such tiles are drawn (as without the saving),
   // though never in a flat tile's colour, which holds only where that texel is read.

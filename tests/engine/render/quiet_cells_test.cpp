@@ -181,14 +181,17 @@ INSTANTIATE_TEST_SUITE_P(Wraps, QuietEdge,
                                            WrapCase{"repeatTurned", WrapMode::Repeat, 90}),
                          [](const ::testing::TestParamInfo<WrapCase>& i) { return std::string(i.param.name); });
 
-/// A shade like the info panel's: one colour over most of it, fading out along two edges.
+/// A shade like the info panel's: one colour over most of it, fading out along two edges,
+/// in a clear frame of three texels. Cutting a turned picture into pieces may move its edge
+/// by a rounding error, so its edge pixels must read clear texels to stay exactly as they were.
 Rgba shadePixel(int x, int y) {
+  if (x < 3 || y < 3 || x > 60 || y > 60) return Rgba{0, 0, 0, 0};
   const int fade = std::max(0, x - 40) * 6 + std::max(0, 12 - y) * 12;
   return fade == 0 ? Rgba{5, 5, 5, 255} : Rgba{std::min(255, 5 + fade / 4), std::min(255, 5 + fade / 4), 5, std::max(0, 255 - fade)};
 }
 
 TEST(FlatCells, OnlyPicturesWithFlatPartsWorthDrawingKeepTheirColours) {
-  // 64 × 64 texels: flat over 40 × 52 of them in shadePixel; a lone flat 4 × 4 patch is not worth it.
+  // 64 × 64 texels: flat over 37 × 49 of them in shadePixel; a lone flat 4 × 4 patch is not worth it.
   std::vector<unsigned char> shade(64 * 64 * 4), speck(64 * 64 * 4);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x) {
@@ -203,7 +206,7 @@ TEST(FlatCells, OnlyPicturesWithFlatPartsWorthDrawingKeepTheirColours) {
   ASSERT_TRUE(a->quiet.any & QuietCells::kFlat);
   const unsigned int dark = 5u | 5u << 8 | 5u << 16 | 255u << 24;
   const QuietCells& q = a->quiet;
-  const QuietCells::Span inside = q.span(4.5f / 64, 30.5f / 64, false, WrapMode::Clamp);
+  const QuietCells::Span inside = q.span(6.5f / 64, 30.5f / 64, false, WrapMode::Clamp);
   const QuietCells::Span below = q.span(20.5f / 64, 50.5f / 64, true, WrapMode::Clamp);
   unsigned int texel = 0;
   EXPECT_TRUE(q.flat(inside, below, 1000, texel));
@@ -233,7 +236,7 @@ TEST_P(FlatShade, IsDrawnInItsColourWhereItReadsOneTexel) {
   pic->anchorX = pic->anchorY = 0.5f;
   pic->x = kW / 2.0f;
   pic->y = kH / 2.0f;
-  pic->xScale = 1.6f;
+  pic->xScale = 2.4f;  // wide enough for runs of flat tiles (shorter runs are drawn as usual)
   pic->yScale = 2.2f;
   pic->rotation = c.rotation;
   pic->blend = c.blend;
@@ -242,9 +245,9 @@ TEST_P(FlatShade, IsDrawnInItsColourWhereItReadsOneTexel) {
   const auto [off, on] = drawBoth();
   // A colour times the tint instead of a fetched texel times it: at most the last bit apart.
   EXPECT_LE(maxDifference(off.px, on.px), 1);
-  // Most of the flat part's tiles (40 × 52 texels, less the filter's reach and the cells
-  // along the edge) are drawn without a fetch.
-  EXPECT_GT(renderer_->stats().flatPixels, 0.4 * 40 * 52 * 1.6 * 2.2) << c.name;
+  // Much of the flat part (37 × 49 texels; less the filter's reach, the cells along its
+  // edge and what lies outside the frame) is drawn without a fetch.
+  EXPECT_GT(renderer_->stats().flatPixels, 0.3 * 37 * 49 * 2.4 * 2.2) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Blends, FlatShade,
