@@ -114,54 +114,49 @@ QuietCells quietCells(const unsigned char* rgba, int w, int h) {
   q.h = h;
   q.cols = (w + k - 1) / k;
   q.rows = (h + k - 1) / k;
+  // Every flag holds until a texel of the cell breaks it; a cell is flat while its texels
+  // equal its first.
   q.flags.assign(static_cast<size_t>(q.cols) * static_cast<size_t>(q.rows),
-                 QuietCells::kClear | QuietCells::kBlack | QuietCells::kWhite);
+                 QuietCells::kClear | QuietCells::kBlack | QuietCells::kWhite | QuietCells::kFlat);
+  std::vector<unsigned int> colours(q.flags.size(), 0);
   for (int y = 0; y < h; ++y) {
     const unsigned char* p = rgba + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
-    unsigned char* row = q.flags.data() + static_cast<size_t>(y / k) * static_cast<size_t>(q.cols);
+    const size_t rowCell = static_cast<size_t>(y / k) * static_cast<size_t>(q.cols);
     for (int x = 0; x < w; ++x, p += 4) {
       const bool black = (p[0] | p[1] | p[2]) == 0;
+      const unsigned int texel = static_cast<unsigned int>(p[0]) | static_cast<unsigned int>(p[1]) << 8 |
+                                 static_cast<unsigned int>(p[2]) << 16 | static_cast<unsigned int>(p[3]) << 24;
+      const size_t cell = rowCell + static_cast<size_t>(x / k);
+      const bool first = x % k == 0 && y % k == 0;
+      if (first) colours[cell] = texel;
       const unsigned char f = static_cast<unsigned char>((black && p[3] == 0 ? QuietCells::kClear : 0) |
                                                          (black ? QuietCells::kBlack : 0) |
-                                                         (p[0] == p[3] && p[1] == p[3] && p[2] == p[3] ? QuietCells::kWhite : 0));
-      row[x / k] &= f;
+                                                         (p[0] == p[3] && p[1] == p[3] && p[2] == p[3] ? QuietCells::kWhite : 0) |
+                                                         (first || colours[cell] == texel ? QuietCells::kFlat : 0));
+      q.flags[cell] &= f;
     }
   }
   // Flat cells: worth their colours only where a picture has a flat part that the quiet flags
   // do not already leave out and that a tile can lie in (the dense middle of a shade, a
   // panel's fill): a square of kSquare × kSquare cells of one texel that is not clear. A
   // tile of 16 pixels reads 5 or 6 cells a side at full size, 3 or 4 at twice the size.
+  // Runs of equal flat cells across each row, then how many rows such runs stack up.
   constexpr int kSquare = 4;
-  std::vector<unsigned int> colours(q.flags.size(), 0);
-  std::vector<unsigned char> flat(q.flags.size(), 1);
-  for (int y = 0; y < h; ++y) {
-    const unsigned char* p = rgba + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
-    const size_t rowCell = static_cast<size_t>(y / k) * static_cast<size_t>(q.cols);
-    for (int x = 0; x < w; ++x, p += 4) {
-      const unsigned int texel = static_cast<unsigned int>(p[0]) | static_cast<unsigned int>(p[1]) << 8 |
-                                 static_cast<unsigned int>(p[2]) << 16 | static_cast<unsigned int>(p[3]) << 24;
-      const size_t cell = rowCell + static_cast<size_t>(x / k);
-      if (x % k == 0 && y % k == 0) colours[cell] = texel;  // the cell's first texel
-      else if (colours[cell] != texel) flat[cell] = 0;
-    }
-  }
-  // Runs of equal flat cells: across each row, then how many rows such runs stack up.
   const size_t cols = static_cast<size_t>(q.cols);
-  std::vector<int> across(flat.size(), 0), square(flat.size(), 0);
+  auto flat = [&](size_t i) { return (q.flags[i] & QuietCells::kFlat) != 0; };
+  std::vector<int> across(q.flags.size(), 0), square(q.flags.size(), 0);
   bool worthwhile = false;
-  for (size_t i = 0; i < flat.size() && !worthwhile; ++i) {
-    if (!flat[i]) continue;
-    const bool sameLeft = i % cols > 0 && flat[i - 1] && colours[i - 1] == colours[i];
+  for (size_t i = 0; i < q.flags.size() && !worthwhile; ++i) {
+    if (!flat(i)) continue;
+    const bool sameLeft = i % cols > 0 && flat(i - 1) && colours[i - 1] == colours[i];
     across[i] = sameLeft ? across[i - 1] + 1 : 1;
     const bool sameAbove = i >= cols && across[i - cols] >= kSquare && colours[i - cols] == colours[i];
     square[i] = across[i] >= kSquare ? (sameAbove ? square[i - cols] + 1 : 1) : 0;
     worthwhile = square[i] >= kSquare && !(q.flags[i] & QuietCells::kClear);
   }
-  if (worthwhile) {
-    for (size_t i = 0; i < flat.size(); ++i)
-      if (flat[i]) q.flags[i] |= QuietCells::kFlat;
-    q.colours = std::move(colours);
-  }
+  if (worthwhile) q.colours = std::move(colours);
+  else
+    for (unsigned char& f : q.flags) f &= static_cast<unsigned char>(~QuietCells::kFlat);
   for (unsigned char f : q.flags) q.any |= f;
   return q;
 }

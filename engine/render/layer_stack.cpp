@@ -28,47 +28,30 @@ uniform vec3 u_lu[LAYERS];
 uniform vec3 u_lv[LAYERS];
 VOUT vec2 v_l[LAYERS];
 VOUT vec4 v_color;
-#if MASKS > 0
-uniform vec3 u_maskU[MASKS];
-uniform vec3 u_maskV[MASKS];
-VOUT vec2 v_mask[MASKS];
-#endif
 void main() {
   gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
   vec3 p = vec3(a_pos, 1.0);
   for (int i = 0; i < LAYERS; ++i) v_l[i] = vec2(dot(u_lu[i], p), dot(u_lv[i], p));
   v_color = a_color;
 #if MASKS > 0
-  for (int i = 0; i < MASKS; ++i) v_mask[i] = vec2(dot(u_maskU[i], p), dot(u_maskV[i], p));
+  passMasks(p);
 #endif
 }
 )";
-  return "#define LAYERS " + std::to_string(layers) + "\n#define MASKS " + std::to_string(masks) + "\n" + s;
+  return "#define LAYERS " + std::to_string(layers) + "\n#define MASKS " + std::to_string(masks) + "\n" +
+         shader_source::kMasksVertex + s;
 }
 
 std::string fragmentSource(uint64_t key) {
   const int layers = layersOf(key), masks = masksOf(key);
   std::string s = "#define LAYERS " + std::to_string(layers) + "\n#define MASKS " + std::to_string(masks) + "\n";
+  s += shader_source::kMasksFragment;
   s += R"(
-#if __VERSION__ >= 130
-out vec4 fragColor;
-#else
-#define fragColor gl_FragColor
-#endif
 uniform vec4 u_rect[LAYERS];
 uniform vec4 u_box[LAYERS];
 uniform vec4 u_col[LAYERS];
 FIN vec2 v_l[LAYERS];
 FIN vec4 v_color;
-#if MASKS > 0
-uniform vec2 u_maskClamp[MASKS];
-FIN vec2 v_mask[MASKS];
-float maskValue(sampler2D s, vec2 uv, vec2 clampAxes) {
-  vec2 outside = vec2(greaterThan(uv, vec2(1.0))) + vec2(lessThan(uv, vec2(0.0)));
-  float inside = 1.0 - max(outside.x * clampAxes.x, outside.y * clampAxes.y);
-  return TEX(s, uv).a * inside;
-}
-#endif
 )";
   for (int i = 0; i < layers; ++i) s += "uniform sampler2D u_t" + std::to_string(i) + ";\n";
   for (int i = 0; i < masks; ++i) s += "uniform sampler2D u_m" + std::to_string(i) + ";\n";

@@ -272,29 +272,26 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     turnedDown = cover->quiet.span(v0, v1, true, wrapY);
     return std::pair{&turnedAcross, &turnedDown};
   };
-  auto silent = [&](int tx, int ty) {
-    if (!upright && !quarter) {  // a quick look at the cell under the middle first
-      float ax, bx, ay, by;
-      tileX(tx, ax, bx);
-      tileY(ty, ay, by);
-      const Point mid = toUv.apply((ax + bx) / 2, (ay + by) / 2);
-      if ((cover->quiet.at(std::clamp(mid.x, box[0], box[2]), std::clamp(mid.y, box[1], box[3]), wrapX, wrapY) & want) != want)
-        return false;
-    }
-    const auto [across, down] = spans(tx, ty);
-    return cover->quiet.quiet(*across, *down, want, kMaxQuietCells);
-  };
-  // Kind of a flat tile: 3 + 2 × its texel's index in flatTexels_ (+1 without the masks).
-  constexpr int kMaxFlatTexels = 8;
-  flatTexels_.clear();
-  auto flatKind = [&](int tx, int ty) {
-    float ax, bx, ay, by;  // a quick look at the cell under the middle first
+  // A quick look first: the flags of the cell under the tile's middle.
+  auto middleFlags = [&](int tx, int ty) {
+    float ax, bx, ay, by;
     tileX(tx, ax, bx);
     tileY(ty, ay, by);
     const Point mid = toUv.apply((ax + bx) / 2, (ay + by) / 2);
-    if (!(cover->quiet.at(std::clamp(mid.x, box[0], box[2]), std::clamp(mid.y, box[1], box[3]), wrapX, wrapY) &
-          QuietCells::kFlat))
-      return -1;
+    return cover->quiet.at(std::clamp(mid.x, box[0], box[2]), std::clamp(mid.y, box[1], box[3]), wrapX, wrapY);
+  };
+  auto silent = [&](int tx, int ty) {
+    if (!upright && !quarter && (middleFlags(tx, ty) & want) != want) return false;
+    const auto [across, down] = spans(tx, ty);
+    return cover->quiet.quiet(*across, *down, want, kMaxQuietCells);
+  };
+  // Kind of a flat tile: 3 + 2 × its texel's index in flatTexels_ (+1 without the masks);
+  // drawn as usual, its kind is that of an ordinary tile with the same masks.
+  constexpr int kMaxFlatTexels = 8;
+  flatTexels_.clear();
+  auto unflat = [](int k) { return (k - 3) % 2 == 1 ? 2 : 1; };
+  auto flatKind = [&](int tx, int ty) {
+    if (!(middleFlags(tx, ty) & QuietCells::kFlat)) return -1;
     const auto [across, down] = spans(tx, ty);
     unsigned int texel = 0;
     if (!cover->quiet.flat(*across, *down, kMaxQuietCells, texel)) return -1;
@@ -338,14 +335,14 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
         int b = a;
         while (b + 1 < cols && row[b + 1] == row[a]) ++b;
         if (row[a] >= 3 && b - a + 1 < kFlatRun)
-          for (int x = a; x <= b; ++x) row[x] = (row[x] - 3) % 2 == 1 ? 2 : 1;
+          for (int x = a; x <= b; ++x) row[x] = unflat(row[x]);
         else if (row[a] >= 3) kept += b - a + 1;
         a = b + 1;
       }
     }
     if (kept < kFlatTiles)
       for (int& k : rowKinds_)
-        if (k >= 3) k = (k - 3) % 2 == 1 ? 2 : 1;
+        if (k >= 3) k = unflat(k);
   }
   // A lone tile left out between two drawn alike costs the rasteriser one more piece to set
   // up, which a 16-pixel square does not repay: such tiles are drawn (as without the saving),
@@ -398,7 +395,7 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     for (const auto& [k, r] : pieces_) {
       if (pass == 3 ? k < 3 : k != pass) continue;
       const bool flat = k >= 3;
-      const State& st = (flat ? (k - 3) % 2 == 1 : k == 2) ? open : s;
+      const State& st = (flat ? unflat(k) : k) == 2 ? open : s;
       const GLuint pieceTex = flat ? white : tex;
       const float* pieceColour = flat ? flatColour[(k - 3) / 2] : c;
       const float* pieceBox = flat ? kOpenBox : box;

@@ -25,6 +25,36 @@ const char* const kCompat = R"(
 #endif
 )";
 
+const char* const kMasksVertex = R"(
+#if MASKS > 0
+uniform vec3 u_maskU[MASKS];
+uniform vec3 u_maskV[MASKS];
+VOUT vec2 v_mask[MASKS];
+// Each mask's coordinates are an affine map of the target pixel p = (x, y, 1).
+void passMasks(vec3 p) {
+  for (int i = 0; i < MASKS; ++i) v_mask[i] = vec2(dot(u_maskU[i], p), dot(u_maskV[i], p));
+}
+#endif
+)";
+
+const char* const kMasksFragment = R"(
+#if __VERSION__ >= 130
+out vec4 fragColor;
+#else
+#define fragColor gl_FragColor
+#endif
+#if MASKS > 0
+uniform vec2 u_maskClamp[MASKS];
+FIN vec2 v_mask[MASKS];
+// A clamped mask axis hides everything beyond the mask picture; repeat and mirror tile it.
+float maskValue(sampler2D s, vec2 uv, vec2 clampAxes) {
+  vec2 outside = vec2(greaterThan(uv, vec2(1.0))) + vec2(lessThan(uv, vec2(0.0)));
+  float inside = 1.0 - max(outside.x * clampAxes.x, outside.y * clampAxes.y);
+  return TEX(s, uv).a * inside;
+}
+#endif
+)";
+
 }  // namespace shader_source
 
 namespace {
@@ -43,11 +73,6 @@ VOUT vec4 v_color;
 VOUT vec4 v_color2;
 VOUT vec4 v_grad;
 VOUT vec4 v_uvClamp;
-#if MASKS > 0
-uniform vec3 u_maskU[MASKS];
-uniform vec3 u_maskV[MASKS];
-VOUT vec2 v_mask[MASKS];
-#endif
 void main() {
   gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
   v_uvq = a_uvq;
@@ -56,18 +81,12 @@ void main() {
   v_grad = a_grad;
   v_uvClamp = a_uvClamp;
 #if MASKS > 0
-  vec3 p = vec3(a_pos, 1.0);
-  for (int i = 0; i < MASKS; ++i) v_mask[i] = vec2(dot(u_maskU[i], p), dot(u_maskV[i], p));
+  passMasks(vec3(a_pos, 1.0));
 #endif
 }
 )";
 
 const char* kFragment = R"(
-#if __VERSION__ >= 130
-out vec4 fragColor;
-#else
-#define fragColor gl_FragColor
-#endif
 uniform sampler2D u_tex;
 FIN vec3 v_uvq;
 FIN vec4 v_color;
@@ -76,8 +95,6 @@ FIN vec4 v_grad;
 FIN vec4 v_uvClamp;
 #if MASKS > 0
 uniform sampler2D u_mask0;
-uniform vec2 u_maskClamp[MASKS];
-FIN vec2 v_mask[MASKS];
 #endif
 #if MASKS > 1
 uniform sampler2D u_mask1;
@@ -85,12 +102,6 @@ uniform sampler2D u_mask1;
 #if MASKS > 2
 uniform sampler2D u_mask2;
 #endif
-// A clamped mask axis hides everything beyond the mask picture; repeat and mirror tile it.
-float maskValue(sampler2D s, vec2 uv, vec2 clampAxes) {
-  vec2 outside = vec2(greaterThan(uv, vec2(1.0))) + vec2(lessThan(uv, vec2(0.0)));
-  float inside = 1.0 - max(outside.x * clampAxes.x, outside.y * clampAxes.y);
-  return TEX(s, uv).a * inside;
-}
 void main() {
 #if COLOUR
   // The white picture of shapes and of pictures' flat parts: its fetch would only multiply by one.
@@ -198,8 +209,8 @@ bool ShaderPrograms::init(Console& console) {
     defs += static_cast<char>('0' + n);
     defs += form == 1 ? "\n#define PLAIN 1\n" : "\n#define PLAIN 0\n";
     defs += form == 2 ? "#define COLOUR 1\n" : "#define COLOUR 0\n";
-    GLuint vs = compile(console, GL_VERTEX_SHADER, defs + kVertex);
-    GLuint fs = compile(console, GL_FRAGMENT_SHADER, defs + kFragment);
+    GLuint vs = compile(console, GL_VERTEX_SHADER, defs + shader_source::kMasksVertex + kVertex);
+    GLuint fs = compile(console, GL_FRAGMENT_SHADER, defs + shader_source::kMasksFragment + kFragment);
     if (!vs || !fs) {
       if (vs) glDeleteShader(vs);
       if (fs) glDeleteShader(fs);

@@ -14,6 +14,10 @@ class Console;
 namespace shader_source {
 /// Keyword macros that let one source serve GLSL 3.30, ES 3.00 and ES 1.00.
 extern const char* const kCompat;
+/// The masks' vertex side (uniforms, varyings, passMasks(p)); after the MASKS define.
+extern const char* const kMasksVertex;
+/// The fragment output `fragColor` and the masks' fragment side (maskValue()); after MASKS.
+extern const char* const kMasksFragment;
 /// The #version line (and precision) for the current context.
 std::string header();
 /// 0 and one console line when the source does not compile.
@@ -51,14 +55,13 @@ public:
   /// Program for a number of masks, 0..kMaxMasks; `plain` for draws whose vertices all have
   /// affine texture coordinates, no gradient and an open texture-coordinate box; `colour`
   /// (with plain) for such draws of the white texture, which need no texture fetch.
-  const Program& forMasks(int n, bool plain = false, bool colour = false) const {
-    return programs_[colour && plain ? 2 : plain ? 1 : 0][n];
-  }
+  const Program& forMasks(int n, bool plain = false, bool colour = false) const { return programs_[form(plain, colour)][n]; }
   /// The program's slot among all (0 .. kForms × (kMaxMasks + 1) − 1), for per-program caches.
-  static int slot(int n, bool plain, bool colour) { return n + (kMaxMasks + 1) * (colour && plain ? 2 : plain ? 1 : 0); }
+  static int slot(int n, bool plain, bool colour) { return n + (kMaxMasks + 1) * form(plain, colour); }
   static constexpr int kForms = 3;
 
 private:
+  static int form(bool plain, bool colour) { return colour && plain ? 2 : plain ? 1 : 0; }  // full, plain, colour
   Program programs_[kForms][kMaxMasks + 1];
 };
 

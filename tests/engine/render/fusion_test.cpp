@@ -76,11 +76,7 @@ protected:
 };
 
 TEST_F(FusionTest, OnePassLooksAsTheLayersComposedOneByOne) {
-  auto back = Image::create(*res_, picture("back.png", 4, 4, Rgba{30, 90, 150, 255}));
-  back->setSize(kW, kH);
-  back->x = kW / 2.0f;
-  back->y = kH / 2.0f;
-  root().insert(back);
+  auto back = fillFrame(picture("back.png", 4, 4, Rgba{30, 90, 150, 255}));
   // The strip at several places, the seam running through the group at some of them.
   for (float stripX : {-150.0f, -96.5f, -40.25f, 0.0f}) {
     root().clear();

@@ -203,11 +203,7 @@ TEST_F(SoftMaskedShadingTest, NoLightSeamAlongTheSoftEdge) {
 
 TEST_F(SoftMaskedShadingTest, TheGroupsOpacityAppliesToTheComposedLayersOnce) {
   // Over mid grey: the composed group (black) at half opacity halves the grey.
-  auto back = Image::create(*res_, picture("grey.png", 4, 4, rgbaOf(0.5f)));
-  back->setSize(kW, kH);
-  back->x = kW / 2.0f;
-  back->y = kH / 2.0f;
-  root().insert(back);
+  auto back = fillFrame(picture("grey.png", 4, 4, rgbaOf(0.5f)));
   shadedGroup(0.5f);
   draw();
   EXPECT_TRUE(near(at(kCx - 28, kCy), rgb(0.25f, 0.25f, 0.25f), 3));  // where the mask is opaque

@@ -83,6 +83,15 @@ std::shared_ptr<Image> RenderTest::imageAt(const std::string& path, float x, flo
   return img;
 }
 
+std::shared_ptr<Image> RenderTest::fillFrame(const std::string& path) {
+  auto img = Image::create(*res_, path);
+  img->setSize(kW, kH);
+  img->x = kW / 2.0f;
+  img->y = kH / 2.0f;
+  root().insert(img);
+  return img;
+}
+
 void RenderTest::draw(Color clear) {
   View v = View::fit(kW, kH, kW, kH, clear);
   renderer_->render(*stage_, v);

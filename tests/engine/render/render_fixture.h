@@ -44,6 +44,8 @@ protected:
                       int channels = 4);
   /// An image of a picture, its top-left corner at (x, y).
   std::shared_ptr<Image> imageAt(const std::string& path, float x, float y, Group* parent = nullptr);
+  /// An image of a picture stretched over the whole frame, on the root.
+  std::shared_ptr<Image> fillFrame(const std::string& path);
 
   /// Renders the stage at scale 1 onto a clear colour (default opaque black).
   void draw(Color clear = {0, 0, 0, 1});

@@ -68,11 +68,7 @@ TEST_F(TextTest, TextPixelsAppearInsideItsBoxInItsColour) {
 // added copy puts the colour on. Both are trimmed to where the glyphs cover (the black copy
 // by its colour, though its texels are white) and the picture stays what it was.
 TEST_F(TextTest, TextIsTrimmedToItsGlyphsAndLooksTheSame) {
-  auto ground = Image::create(*res_, picture("ground.png", 4, 4, Rgba{200, 180, 120, 255}));
-  ground->setSize(kW, kH);
-  ground->x = kW / 2.0f;
-  ground->y = kH / 2.0f;
-  root().insert(ground);
+  auto ground = fillFrame(picture("ground.png", 4, 4, Rgba{200, 180, 120, 255}));
   for (int copy = 0; copy < 2; ++copy) {
     auto t = Text::create(*fonts_, "Tilt: 7°", "sans", 22);
     t->x = 8 + copy;
