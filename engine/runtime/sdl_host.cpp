@@ -46,6 +46,7 @@ SdlHost::~SdlHost() {
   rt_.system.toggleFullscreen = nullptr;
   renderer_.reset();
   window_.reset();
+  if (videoHeld_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (sdlInit_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
@@ -64,7 +65,9 @@ std::string SdlHost::preferredLanguage() {
 
 namespace {
 // A window of our own needs a display: on SDL's offscreen and dummy drivers the app would
-// run where nobody can see it, and never end.
+// run where nobody can see it, and never end. On success the video subsystem stays up for
+// the window: started again after quitting, SDL opens a second X connection, which now and
+// then fails ("x11 not available"; a loop of SDL's init and quit fails about once in 150).
 bool displayAvailable(Console& console) {
   const char* d = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -74,8 +77,8 @@ bool displayAvailable(Console& console) {
     return false;
   }
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     console.print("cannot open display " + where + " (use --headless to run without one)");
     return false;
   }
@@ -115,7 +118,10 @@ bool SdlHost::open() {
   GlWindowOptions wo;
   const bool foreign = !opt_.headless && (opt_.foreignWindow != 0 || opt_.rootWindow);
   if (foreign && !resolveForeign(wo)) return false;
-  if (!opt_.headless && !foreign && !displayAvailable(rt_.console)) return false;
+  if (!opt_.headless && !foreign) {
+    if (!displayAvailable(rt_.console)) return false;
+    videoHeld_ = true;
+  }
   window_ = std::make_unique<GlWindow>(rt_.console);
   wo.title = opt_.title;
   wo.headless = opt_.headless;

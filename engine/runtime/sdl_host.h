@@ -89,6 +89,7 @@ private:
   std::unique_ptr<GlWindow> window_;
   std::unique_ptr<Renderer> renderer_;
   bool sdlInit_ = false;
+  bool videoHeld_ = false;  // the video subsystem started to find the display, kept for the window
   bool visible_ = true;
   bool quit_ = false;
   bool mouseDown_ = false;

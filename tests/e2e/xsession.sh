@@ -27,14 +27,6 @@ start_x() {
   done
   [ -n "$n" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
   export DISPLAY=":$n"
-  # The number comes before the server takes clients; on a loaded machine the app's first
-  # connection could still be refused ("x11 not available"), so wait until one is served.
-  local up=""
-  for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && { up=1; break; }
-    sleep 0.1
-  done
-  [ -n "$up" ] || { echo "Xvfb on $DISPLAY takes no clients"; cat "$work/xvfb.log"; exit 1; }
   if [ "${1:-}" = "--wm" ]; then
     openbox >"$work/openbox.log" 2>&1 &
     _pids+=($!)
