@@ -7,9 +7,12 @@
 //   build/bin/bench_frame --frames 60  measured frames per scene (default 30)
 //   build/bin/bench_frame --layers     also where each scene's covered pixels go (its last
 //                                      frame at 2 threads, per picture, largest first)
-//   build/bin/bench_frame --costs      instead of the table: what each drawn object costs the
-//                                      frame (the frame's time without it, its tree held still),
-//                                      at the rasteriser threads LP_NUM_THREADS gives (default 1)
+//   build/bin/bench_frame --costs      instead of the table: what the drawn objects of each
+//                                      picture cost the frame (the frame's time without them,
+//                                      the tree held still; the median of rounds that alternate
+//                                      with and without, as the machine's speed drifts), at the
+//                                      rasteriser threads LP_NUM_THREADS gives (default 1)
+//   build/bin/bench_frame --window     in a real window (needs DISPLAY) instead of offscreen
 //   build/bin/bench_frame --reference  with the renderer's savings off: every layer drawn
 //                                      whole, as before they existed (the "before" figures)
 //
@@ -69,13 +72,14 @@ std::string labelOf(const engine::DisplayObject& o) {
   return l;
 }
 
-int worker(int frames, const std::string& only, bool reference, bool layers, bool costs) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+int worker(int frames, const std::string& only, bool reference, bool layers, bool costs, bool window) {
+  if (!window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   engine::Console quiet;
   engine::GlWindow win(quiet);
   engine::GlWindowOptions wo;
-  wo.headless = true;
+  wo.headless = !window;
+  wo.vsync = false;
   wo.width = kW;
   wo.height = kH;
   if (!win.open(wo)) {
@@ -120,9 +124,9 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
     }
     r.setCoverageLog(nullptr);
     if (costs) {
-      auto still = [&] {  // the same tree drawn again and again
+      auto still = [&](int n) {  // the same tree drawn again and again
         std::vector<double> t;
-        for (int k = 0; k < 15; ++k) {
+        for (int k = 0; k < n; ++k) {
           const auto a = clock::now();
           r.render(h->rt->stage, v);
           win.swap();
@@ -130,18 +134,29 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
         }
         return median(t);
       };
-      still();  // the first frames drawn still settle what the moving ones left
-      const double base = still();
+      still(10);  // the first frames drawn still settle what the moving ones left
       std::vector<engine::DisplayObject*> drawn;
       drawnObjects(*h->rt->stage.root(), drawn);
+      std::map<std::string, std::vector<engine::DisplayObject*>> byLabel;
+      for (engine::DisplayObject* o : drawn) byLabel[labelOf(*o)].push_back(o);
+      // Objects of one label are hidden together, and each cost is the median of rounds
+      // that alternate the whole frame with the frame without them: this machine's speed
+      // drifts more between minutes than one layer costs.
+      std::vector<double> bases;
       std::vector<std::pair<double, std::string>> saved;
-      for (engine::DisplayObject* o : drawn) {
-        o->isVisible = false;
-        saved.emplace_back(base - still(), labelOf(*o));
-        o->isVisible = true;
+      for (const auto& [label, objects] : byLabel) {
+        std::vector<double> diffs;
+        for (int round = 0; round < 7; ++round) {
+          const double base = still(3);
+          for (engine::DisplayObject* o : objects) o->isVisible = false;
+          diffs.push_back(base - still(3));
+          for (engine::DisplayObject* o : objects) o->isVisible = true;
+          bases.push_back(base);
+        }
+        saved.emplace_back(median(diffs), label + (objects.size() > 1 ? " (" + std::to_string(objects.size()) + ")" : ""));
       }
       std::sort(saved.rbegin(), saved.rend());
-      std::fprintf(stdout, "%s: %.2f ms a frame held still\n", sc.name.c_str(), base);
+      std::fprintf(stdout, "%s: %.2f ms a frame held still\n", sc.name.c_str(), median(bases));
       for (size_t k = 0; k < saved.size() && k < 40; ++k)
         std::fprintf(stdout, "  %6.2f ms  %s\n", saved[k].first, saved[k].second.c_str());
       std::fflush(stdout);
@@ -162,13 +177,14 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
 }
 
 /// Runs this program as a worker with `threads` rasteriser threads; rows by scene name.
-bool runWorker(const char* self, int threads, int frames, const std::string& only, bool reference, bool layers,
+bool runWorker(const char* self, int threads, int frames, const std::string& only, bool reference, bool layers, bool window,
                std::vector<std::string>& layerLines, std::vector<std::string>& order,
                std::map<std::string, Row>& rows, std::string& gl) {
   std::string cmd = "LP_NUM_THREADS=" + std::to_string(threads) + " '" + self + "' --worker --frames " +
                     std::to_string(frames);
   if (!only.empty()) cmd += " --only '" + only + "'";
   if (reference) cmd += " --reference";
+  if (window) cmd += " --window";
   if (layers && threads == 2) cmd += " --layers";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return false;
@@ -195,7 +211,7 @@ bool runWorker(const char* self, int threads, int frames, const std::string& onl
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool isWorker = false, reference = false, layers = false, costs = false;
+  bool isWorker = false, reference = false, layers = false, costs = false, window = false;
   int frames = 30;
   std::string only;
   for (int i = 1; i < argc; ++i) {
@@ -206,18 +222,19 @@ int main(int argc, char** argv) {
     else if (a == "--reference") reference = true;
     else if (a == "--layers") layers = true;
     else if (a == "--costs") costs = true;
+    else if (a == "--window") window = true;
     else if (a == "--help") {
-      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs] [--reference]\n");
+      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs] [--reference] [--window]\n");
       return 0;
     } else {
       std::fprintf(stderr, "bench_frame: unknown argument %s (try --help)\n", a.c_str());
       return 2;
     }
   }
-  if (isWorker) return worker(frames, only, reference, layers, false);
+  if (isWorker) return worker(frames, only, reference, layers, false, window);
   if (costs) {
     setenv("LP_NUM_THREADS", "1", 0);
-    return worker(frames, only, reference, false, true);
+    return worker(frames, only, reference, false, true, window);
   }
 
   std::vector<std::string> order;
@@ -225,7 +242,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> layerLines;
   std::string gl;
   for (int threads : {1, 2}) {
-    if (!runWorker(argv[0], threads, frames, only, reference, layers, layerLines, order, rows, gl)) {
+    if (!runWorker(argv[0], threads, frames, only, reference, layers, window, layerLines, order, rows, gl)) {
       std::fprintf(stderr, "bench_frame: the worker at %d threads failed\n", threads);
       return 1;
     }

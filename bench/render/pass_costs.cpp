@@ -1,8 +1,10 @@
 // What one full-window pass costs the software rasteriser, by what its pixels do: a colour,
 // texture fetches, blending, the texture's byte order, an upright or a turned quad. The
 // renderer's choices (fusing layers, flat tiles, the colour-only program) rest on these
-// figures. Needs a real X window (Xvfb will do): llvmpipe keeps a faster path for upright
-// rectangles of BGRA pictures blended into a BGRA window, which offscreen targets never get.
+// figures. Needs a real X window (Xvfb will do). llvmpipe keeps a faster path for upright
+// rectangles of BGRA pictures blended into a BGRA target; each BGRA case is checked against
+// its RGBA twin (the same picture), as that path's speed is worth nothing if it draws other
+// colours (in Mesa 22.3 it does for a texel multiplied by the vertex colour).
 // The passes are its own, not the renderer's: each case is one shader, one state.
 //   DISPLAY=:1 LP_NUM_THREADS=1 build/bench/render/bench_pass_costs
 #include <SDL2/SDL.h>
@@ -13,7 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/shader_programs.h"
@@ -57,7 +61,7 @@ GLuint program(const Shader& sh) {
   return p;
 }
 
-/// A picture with some texture in it, its rows uploaded in RGBA or in BGRA byte order (with
+/// A picture with some texture in it, uploaded in RGBA or in BGRA byte order (with
 /// an unsized internal format, so the driver keeps the order it was given).
 GLuint picture(bool bgra) {
   std::vector<unsigned char> px(static_cast<size_t>(kTexW) * kTexH * 4);
@@ -69,6 +73,7 @@ GLuint picture(bool bgra) {
       p[1] = static_cast<unsigned char>((y * 3) % a);
       p[2] = static_cast<unsigned char>((x + y) % a);
       p[3] = static_cast<unsigned char>(a);
+      if (bgra) std::swap(p[0], p[2]);  // the same picture, in the other order
     }
   GLuint t = 0;
   glGenTextures(1, &t);
@@ -144,15 +149,21 @@ int main() {
   const GLuint bgra[3] = {picture(true), picture(true), picture(true)};
 
   const Case cases[] = {
-      {&kColour, false, Blend::Over, 0},    {&kFetch, false, Blend::None, 0},   {&kFetch, false, Blend::Over, 0},
-      {&kFetch, false, Blend::Add, 0},      {&kThree, false, Blend::None, 0},   {&kThree, false, Blend::Over, 0},
-      {&kFetch, true, Blend::Over, 0},      {&kFetchOnly, true, Blend::Over, 0}, {&kFetchOnly, true, Blend::Add, 0},
-      {&kFetchOnly, false, Blend::Over, 0}, {&kFetch, true, Blend::Over, 0.3f}, {&kFetchOnly, true, Blend::Over, 0.3f},
+      {&kColour, false, Blend::Over, 0},    {&kFetch, false, Blend::None, 0},      {&kFetch, false, Blend::Over, 0},
+      {&kFetch, false, Blend::Add, 0},      {&kThree, false, Blend::None, 0},      {&kThree, false, Blend::Over, 0},
+      {&kFetchOnly, false, Blend::Over, 0}, {&kFetchOnly, false, Blend::Add, 0},   {&kFetch, false, Blend::Over, 0.3f},
+      {&kFetchOnly, false, Blend::Over, 0.3f},
+      {&kFetch, true, Blend::Over, 0},      {&kFetch, true, Blend::Add, 0},        {&kFetchOnly, true, Blend::Over, 0},
+      {&kFetchOnly, true, Blend::Add, 0},   {&kFetch, true, Blend::Over, 0.3f},    {&kFetchOnly, true, Blend::Over, 0.3f},
   };
+  // What each RGBA case left in the window, to check its BGRA twin against: the fast path
+  // is only worth its speed if it draws the same.
+  std::map<std::string, std::vector<unsigned char>> drawn;
   const char* threads = std::getenv("LP_NUM_THREADS");
   std::printf("%d x %d window, %s, LP_NUM_THREADS=%s, %d frames a case (median)\n\n", kW, kH,
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), threads ? threads : "(default)", kFrames);
-  std::printf("| pixels | texture | blending | quad | ms a pass |\n|---|---|---|---|---|\n");
+  std::printf("| pixels | texture | blending | quad | ms a pass | largest difference from RGBA (levels) |\n"
+              "|---|---|---|---|---|---|\n");
   for (const Case& c : cases) {
     GLuint p = program(*c.shader);
     for (int i = 0; i < 3; ++i) {
@@ -164,6 +175,7 @@ int main() {
     else glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, c.blend == Blend::Add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     std::vector<double> ms;
+    std::vector<unsigned char> px(static_cast<size_t>(kW) * kH * 4);
     for (int f = -3; f < kFrames; ++f) {
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT);
@@ -173,13 +185,24 @@ int main() {
       glDrawArrays(GL_TRIANGLES, 0, 6);
       glFinish();
       const auto t1 = std::chrono::steady_clock::now();
+      if (f == kFrames - 1) glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
       SDL_GL_SwapWindow(window);
       if (f >= 0) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
     const char* blend = c.blend == Blend::None ? "none" : c.blend == Blend::Over ? "over" : "added";
     const char* texture = c.shader == &kColour ? "-" : c.bgra ? "BGRA" : "RGBA";
-    std::printf("| %s | %s | %s | %s | %.2f |\n", c.shader->name, texture, blend, c.turn != 0 ? "turned" : "upright",
-                median(ms));
+    const std::string key = std::string(c.shader->name) + blend + (c.turn != 0 ? "turned" : "upright");
+    std::string differs = "-";
+    if (!c.bgra) {
+      drawn[key] = px;
+    } else if (drawn.count(key)) {
+      int most = 0;
+      const auto& ref = drawn[key];
+      for (size_t i = 0; i < px.size(); ++i) most = std::max(most, std::abs(px[i] - ref[i]));
+      differs = std::to_string(most);
+    }
+    std::printf("| %s | %s | %s | %s | %.2f | %s |\n", c.shader->name, texture, blend, c.turn != 0 ? "turned" : "upright",
+                median(ms), differs.c_str());
     glDeleteProgram(p);
   }
   SDL_GL_DeleteContext(context);
