@@ -4,7 +4,8 @@
 // figures. Needs a real X window (Xvfb will do). llvmpipe keeps a faster path for upright
 // rectangles of BGRA pictures blended into a BGRA target; each BGRA case is checked against
 // its RGBA twin (the same picture), as that path's speed is worth nothing if it draws other
-// colours (in Mesa 22.3 it does for a texel multiplied by the vertex colour).
+// colours (in Mesa 22.3 it does for a texel multiplied by the vertex colour, not for one
+// multiplied by a uniform colour).
 // The passes are its own, not the renderer's: each case is one shader, one state.
 //   DISPLAY=:1 LP_NUM_THREADS=1 build/bench/render/bench_pass_costs
 #include <SDL2/SDL.h>
@@ -38,6 +39,8 @@ struct Shader {
 const Shader kColour{"colour", R"(in vec4 v_color; out vec4 o; void main() { o = v_color; })"};
 const Shader kFetch{"fetch x colour", R"(uniform sampler2D t0; in vec3 v_uvq; in vec4 v_color; out vec4 o;
 void main() { o = texture(t0, v_uvq.xy) * v_color; })"};
+const Shader kFetchUniform{"fetch x uniform colour", R"(uniform sampler2D t0; uniform vec4 u_col; in vec3 v_uvq; out vec4 o;
+void main() { o = texture(t0, v_uvq.xy) * u_col; })"};
 const Shader kFetchOnly{"fetch", R"(uniform sampler2D t0; in vec3 v_uvq; out vec4 o; void main() { o = texture(t0, v_uvq.xy); })"};
 const Shader kThree{"3 fetches added", R"(uniform sampler2D t0, t1, t2; in vec3 v_uvq; in vec4 v_color; out vec4 o;
 void main() {
@@ -58,6 +61,7 @@ GLuint program(const Shader& sh) {
   if (!p) std::exit(1);  // the console said why
   glUseProgram(p);
   for (int i = 0; i < 3; ++i) glUniform1i(glGetUniformLocation(p, ("t" + std::to_string(i)).c_str()), i);
+  glUniform4f(glGetUniformLocation(p, "u_col"), 0.9f, 0.8f, 0.7f, 0.9f);  // the quads' vertex colour
   return p;
 }
 
@@ -152,6 +156,7 @@ int main() {
       {&kColour, false, Blend::Over, 0},    {&kFetch, false, Blend::None, 0},      {&kFetch, false, Blend::Over, 0},
       {&kFetch, false, Blend::Add, 0},      {&kThree, false, Blend::None, 0},      {&kThree, false, Blend::Over, 0},
       {&kFetchOnly, false, Blend::Over, 0}, {&kFetchOnly, false, Blend::Add, 0},   {&kFetch, false, Blend::Over, 0.3f},
+      {&kFetchUniform, false, Blend::Over, 0}, {&kFetchUniform, true, Blend::Over, 0},
       {&kFetchOnly, false, Blend::Over, 0.3f},
       {&kFetch, true, Blend::Over, 0},      {&kFetch, true, Blend::Add, 0},        {&kFetchOnly, true, Blend::Over, 0},
       {&kFetchOnly, true, Blend::Add, 0},   {&kFetch, true, Blend::Over, 0.3f},    {&kFetchOnly, true, Blend::Over, 0.3f},
