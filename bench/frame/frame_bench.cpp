@@ -12,6 +12,9 @@
 //                                      the tree held still; the median of rounds that alternate
 //                                      with and without, as the machine's speed drifts), at the
 //                                      rasteriser threads LP_NUM_THREADS gives (default 1)
+//   build/bin/bench_frame --batches    instead of the table: each scene's frame time with the
+//                                      renderer's batches for llvmpipe's fast path and without,
+//                                      frames of the two interleaved in one process
 //   build/bin/bench_frame --window     in a real window (needs DISPLAY) instead of offscreen
 //   build/bin/bench_frame --reference  with the renderer's savings off: every layer drawn
 //                                      whole, as before they existed (the "before" figures)
@@ -72,7 +75,7 @@ std::string labelOf(const engine::DisplayObject& o) {
   return l;
 }
 
-int worker(int frames, const std::string& only, bool reference, bool layers, bool costs, bool window) {
+int worker(int frames, const std::string& only, bool reference, bool layers, bool costs, bool window, bool batches) {
   if (!window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   engine::Console quiet;
@@ -87,6 +90,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
     return 1;
   }
   std::fprintf(stdout, "#gl\t%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  if (batches) std::printf("| scene | without batches (ms) | with (ms) | ratio |\n|---|---|---|---|\n");
   using clock = std::chrono::steady_clock;
   auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   for (const framebench::Scene& sc : framebench::allScenes()) {
@@ -123,6 +127,30 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       flat = r.stats().flatPixels;
     }
     r.setCoverageLog(nullptr);
+    if (batches) {
+      // The same frames by a second renderer without the batches for llvmpipe's fast path
+      // (its pictures in RGBA, its sky fused), four frames each by turns: this machine's
+      // speed drifts more between minutes than the difference.
+      engine::Renderer without(h->rt->resources, h->rt->fonts);
+      if (!without.init()) return 1;
+      without.setBinBatches(false);
+      without.setSnapshotLatency(true);
+      std::vector<double> with, plain;
+      for (int round = 0; round < 14; ++round)
+        for (engine::Renderer* rr : {&without, &r}) {
+          for (int k = 0; k < 4; ++k) {
+            h->rt->step();
+            const auto t0 = clock::now();
+            rr->render(h->rt->stage, v);
+            win.swap();
+            if (k > 0 && round > 1) (rr == &r ? with : plain).push_back(ms(clock::now() - t0));
+          }
+        }
+      std::fprintf(stdout, "| %s | %.2f | %.2f | %.3f |\n", sc.name.c_str(), median(plain), median(with),
+                   median(with) / median(plain));
+      std::fflush(stdout);
+      continue;
+    }
     if (costs) {
       auto still = [&](int n) {  // the same tree drawn again and again
         std::vector<double> t;
@@ -211,7 +239,7 @@ bool runWorker(const char* self, int threads, int frames, const std::string& onl
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool isWorker = false, reference = false, layers = false, costs = false, window = false;
+  bool isWorker = false, reference = false, layers = false, costs = false, window = false, batches = false;
   int frames = 30;
   std::string only;
   for (int i = 1; i < argc; ++i) {
@@ -223,18 +251,23 @@ int main(int argc, char** argv) {
     else if (a == "--layers") layers = true;
     else if (a == "--costs") costs = true;
     else if (a == "--window") window = true;
+    else if (a == "--batches") batches = true;
     else if (a == "--help") {
-      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs] [--reference] [--window]\n");
+      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs | --batches] [--reference] [--window]\n");
       return 0;
     } else {
       std::fprintf(stderr, "bench_frame: unknown argument %s (try --help)\n", a.c_str());
       return 2;
     }
   }
-  if (isWorker) return worker(frames, only, reference, layers, false, window);
+  if (isWorker) return worker(frames, only, reference, layers, false, window, false);
   if (costs) {
     setenv("LP_NUM_THREADS", "1", 0);
-    return worker(frames, only, reference, false, true, window);
+    return worker(frames, only, reference, false, true, window, false);
+  }
+  if (batches) {
+    setenv("LP_NUM_THREADS", "1", 0);
+    return worker(frames, only, reference, false, false, window, true);
   }
 
   std::vector<std::string> order;

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <cstddef>
 
+#include "engine/render/bin_plan.h"
+
 namespace engine {
 
 namespace {
@@ -97,6 +99,7 @@ void Batcher::begin(int w, int h, Color clear) {
   verts_.clear();
   cmds_.clear();
   replace_ = false;
+  frameBatches_ = false;
   masks_.clear();
   masks_.push_back(MaskState{});
   stacks_.clear();
@@ -139,11 +142,15 @@ int Batcher::addStack(const LayerStack& s) {
 
 Vertex* Batcher::reserve(GLuint tex, BlendMode blend, int mask, const PixelRect& clip, int n, int stack) {
   const int first = static_cast<int>(verts_.size());
+  // Whole groups of six vertices: the rasteriser pairs a draw's triangles into rectangles
+  // only six vertices at a time from its start, so one lone triangle (a cut piece) would
+  // shift every quad after it. The rest is a triangle of one point, which draws nothing.
+  const int padded = (n + 5) / 6 * 6;
   if (stack) tex = 0;
   Command* last = cmds_.empty() ? nullptr : &cmds_.back();
   if (last && last->type == Command::Type::Draw && last->tex == tex && last->blend == blend && last->mask == mask &&
       last->clip == clip && last->replace == replace_ && last->stack == stack) {
-    last->count += n;
+    last->count += padded;
   } else {
     Command c;
     c.tex = tex;
@@ -153,11 +160,86 @@ Vertex* Batcher::reserve(GLuint tex, BlendMode blend, int mask, const PixelRect&
     c.stack = stack;
     c.clip = clip;
     c.first = first;
-    c.count = n;
+    c.count = padded;
     cmds_.push_back(c);
   }
-  verts_.resize(verts_.size() + static_cast<size_t>(n));
+  Vertex none{};
+  none.q = 1;
+  none.uMin = none.vMin = -kNoUvClamp;
+  none.uMax = none.vMax = kNoUvClamp;
+  verts_.resize(verts_.size() + static_cast<size_t>(padded), none);
   return verts_.data() + first;
+}
+
+void Batcher::squareUp(const Command& c) {
+  for (int i = c.first; i + 6 <= c.first + c.count; i += 6) BinPlan::squareUp(verts_.data() + i);
+}
+
+bool Batcher::plainDraw(const Command& c) const {
+  if (c.stack > 0) return false;
+  for (int i = c.first, e = c.first + c.count; i < e; ++i) {
+    const Vertex& v = verts_[static_cast<size_t>(i)];
+    if (!(v.q == 1 && v.gOuter <= 0 && v.uMin <= -kNoUvClamp && v.vMin <= -kNoUvClamp && v.uMax >= kNoUvClamp &&
+          v.vMax >= kNoUvClamp))
+      return false;
+  }
+  return true;
+}
+
+void Batcher::arrangeScreen(size_t from, int targetW, int targetH) {
+  if (from >= order_.size()) return;
+  const size_t n = order_.size() - from;
+  BinPlan plan(targetW, targetH);
+  std::vector<BinPlan::Use> uses;
+  uses.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Command& c = cmds_[static_cast<size_t>(order_[from + i])];
+    // Stacks and masks make coordinates in the vertex program, which the rasteriser's exact
+    // test for rectangles cannot count on: their triangles count with all their edges.
+    const bool own = c.stack == 0 && masks_[static_cast<size_t>(c.mask)].count == 0;
+    uses.push_back(plan.use(verts_.data() + c.first, c.count, own, own && plainDraw(c)));
+  }
+  auto crosses = [](const BinPlan::Use& u) {
+    return std::any_of(u.crossed.begin(), u.crossed.end(), [](uint64_t w) { return w != 0; });
+  };
+
+  // The opening additive draws commute (each adds a value of its own, clamped once), so the
+  // ones that cross no bin go first and the turned ones (dust, streaks) after them.
+  size_t open = 0;
+  auto cmd = [this](int index) -> const Command& { return cmds_[static_cast<size_t>(index)]; };
+  while (open < n && cmd(order_[from + open]).replace) ++open;
+  size_t end = open;
+  while (end < n && cmd(order_[from + end]).blend == BlendMode::Add && cmd(order_[from + end]).stack == 0 &&
+         !cmd(order_[from + end]).replace)
+    ++end;
+  std::vector<size_t> seq(n);
+  for (size_t i = 0; i < n; ++i) seq[i] = i;
+  // Among those that cross bins, the ones with much drawn the fast way go first: each can
+  // then take a batch of its own.
+  std::vector<double> fast(n, 0);
+  for (size_t i = open; i < end; ++i)
+    for (float f : uses[i].fast) fast[i] += f;
+  std::stable_sort(seq.begin() + static_cast<std::ptrdiff_t>(open), seq.begin() + static_cast<std::ptrdiff_t>(end),
+                   [&](size_t a, size_t b) {
+                     const bool ca = crosses(uses[a]), cb = crosses(uses[b]);
+                     if (ca != cb) return !ca;
+                     return ca && fast[a] > fast[b];
+                   });
+
+  // A new batch wherever joining the draw to the current one would send more of the screen
+  // the slow way than a batch costs.
+  const double worth = kBatchShare * static_cast<double>(targetW) * static_cast<double>(targetH);
+  arranged_.assign(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(from));
+  for (size_t k = 0; k < n; ++k) {
+    const BinPlan::Use& u = uses[seq[k]];
+    if (k > 0 && plan.loss(u) > worth) {
+      arranged_.push_back(kBreak);
+      plan.begin();
+    }
+    plan.join(u);
+    arranged_.push_back(order_[from + seq[k]]);
+  }
+  order_.swap(arranged_);
 }
 
 void Batcher::bindTarget(const Target& t) {
@@ -166,6 +248,10 @@ void Batcher::bindTarget(const Target& t) {
 }
 
 int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPrograms) {
+  if (binBatches_)
+    for (const Command& c : cmds_)
+      if (c.type == Command::Type::Draw && c.stack == 0 && masks_[static_cast<size_t>(c.mask)].count == 0 && plainDraw(c))
+        squareUp(c);
   if (vao_) glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   // A fresh store each frame: the driver may still read last frame's vertices.
@@ -202,8 +288,13 @@ int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPro
     if (type == Command::Type::Pop) --depth;
   }
   if (!order_.empty()) order_.insert(order_.begin() + 1, blocks_.begin(), blocks_.end());
+  if (binBatches_ && frameBatches_ && !cmds_.empty()) arrangeScreen(1 + blocks_.size(), cmds_[0].w, cmds_[0].h);
 
   for (const int index : order_) {
+    if (index == kBreak) {
+      glFlush();
+      continue;
+    }
     const Command& c = cmds_[static_cast<size_t>(index)];
     if (c.type == Command::Type::Push || c.type == Command::Type::Pop) {
       if (c.type == Command::Type::Push) targets_.push_back({c.tex, c.w, c.h});
@@ -229,6 +320,8 @@ int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPro
     if (c.count <= 0 || targets_.empty()) continue;
     const MaskState& ms = masks_[static_cast<size_t>(c.mask)];
     const Target& t = targets_.back();
+    bool uniformColour = false;
+    GLint uniformAt = -1;
     if (c.stack > 0) {  // a layer stack: its own program, its layers on units 0.., masks after them
       const LayerStack& st = stacks_[static_cast<size_t>(c.stack)];
       const StackProgram* sp = stackPrograms.find(stackKey(st, ms.count));
@@ -240,15 +333,12 @@ int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPro
       std::fill(std::begin(progSerial), std::end(progSerial), ~0u);
       std::fill(std::begin(progMaskState), std::end(progMaskState), -1);
     } else {
-      bool plain = true;
-      for (int i = c.first, e = c.first + c.count; i < e && plain; ++i) {
-        const Vertex& v = verts_[static_cast<size_t>(i)];
-        plain = v.q == 1 && v.gOuter <= 0 && v.uMin <= -kNoUvClamp && v.vMin <= -kNoUvClamp && v.uMax >= kNoUvClamp &&
-                v.vMax >= kNoUvClamp;
-      }
+      const bool plain = plainDraw(c);
       const bool colour = plain && white_ != 0 && c.tex == white_;
-      const Program& p = programs.forMasks(ms.count, plain, colour);
-      const int slot = ShaderPrograms::slot(ms.count, plain, colour);
+      uniformColour = binBatches_ && plain && !colour && ms.count == 0;
+      const Program& p = programs.forMasks(ms.count, plain, colour, uniformColour);
+      const int slot = ShaderPrograms::slot(ms.count, plain, colour, uniformColour);
+      uniformAt = p.color;
       if (&p != prog) {
         glUseProgram(p.id);
         prog = &p;
@@ -301,8 +391,29 @@ int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPro
       glScissor(x0, t.h - y1, x1 - x0, y1 - y0);
       scissor = c.clip;
     }
-    glDrawArrays(GL_TRIANGLES, c.first, c.count);
-    ++draws;
+    if (!uniformColour) {
+      glDrawArrays(GL_TRIANGLES, c.first, c.count);
+      ++draws;
+      continue;
+    }
+    // One draw a run of triangles of one colour (a picture's pieces share theirs); the
+    // padding's point triangles go with any run, so runs keep their groups of six.
+    for (int i = c.first, e = c.first + c.count; i < e;) {
+      const Vertex& v = verts_[static_cast<size_t>(i)];
+      auto fits = [this, &v](int t) {
+        const Vertex *a = &verts_[static_cast<size_t>(t)], *b = a + 1, *d = a + 2;
+        if (a->x == b->x && a->x == d->x && a->y == b->y && a->y == d->y) return true;  // draws nothing
+        for (const Vertex* w : {a, b, d})
+          if (!(w->r == v.r && w->g == v.g && w->b == v.b && w->a == v.a)) return false;
+        return true;
+      };
+      int j = i + 3;
+      while (j < e && fits(j)) j += 3;
+      glUniform4f(uniformAt, v.r, v.g, v.b, v.a);
+      glDrawArrays(GL_TRIANGLES, i, j - i);
+      ++draws;
+      i = j;
+    }
   }
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_BLEND);

@@ -68,6 +68,17 @@ public:
   void setReplace(bool on) { replace_ = on; }
   /// The white texture of shapes: its plain draws use a program without a texture fetch.
   void setWhite(GLuint tex) { white_ = tex; }
+  /// Whether the screen's draws are grouped for llvmpipe's fast path: it takes a 64-pixel
+  /// bin that way only when every draw in the bin is an upright rectangle, and one turned
+  /// or cut edge in the bin sends all of it the slow way. So the screen's additive opening
+  /// draws (the sky: they commute) go upright ones first, and large runs of upright plain
+  /// pictures are drawn as batches of their own (a glFlush between, which the rasteriser
+  /// bins apart). Default false.
+  void setBinBatches(bool on) { binBatches_ = on; }
+  /// Whether this frame's screen is reordered and split into batches (with setBinBatches;
+  /// begin() resets it). Without, its rectangles are still squared up and its plain
+  /// pictures still take a uniform colour.
+  void setFrameBatches(bool on) { frameBatches_ = on; }
   /// Uploads and draws everything recorded since begin(). Returns the number of draw calls.
   int flush(const ShaderPrograms& programs, const StackPrograms& stackPrograms);
 
@@ -86,12 +97,22 @@ private:
   };
   struct Target { GLuint fbo; int w, h; };
   void bindTarget(const Target& t);
+  /// BinPlan::squareUp for each group of six vertices of the command.
+  void squareUp(const Command& c);
+  /// Whether the command draws with the program of plain pictures (see flush()).
+  bool plainDraw(const Command& c) const;
+  /// Reorders and splits the screen's commands in order_ for the rasteriser's bins
+  /// (setBinBatches); a break is the index kBreak.
+  void arrangeScreen(size_t from, int targetW, int targetH);
+  static constexpr int kBreak = -1;
+  static constexpr double kBatchShare = 0.08;  ///< of the screen, for a batch of its own
 
   bool replace_ = false;
+  bool binBatches_ = false, frameBatches_ = false;
   GLuint white_ = 0;
   std::vector<Vertex> verts_;
   std::vector<Command> cmds_;
-  std::vector<int> order_, blocks_;  // flush(): the order commands run in, reused
+  std::vector<int> order_, blocks_, arranged_;  // flush(): the order commands run in, reused
   std::vector<MaskState> masks_;
   std::vector<LayerStack> stacks_;
   std::vector<Target> targets_;

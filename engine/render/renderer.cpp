@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "engine/display/font_library.h"
 #include "engine/display/image.h"
@@ -62,6 +63,10 @@ bool Renderer::init() {
     return false;
   }
   if (!programs_.init(res_.console())) return false;
+  {
+    const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    setBinBatches(name && std::strstr(name, "llvmpipe"));
+  }
   if (!textures_.init() || !batcher_.init()) {
     res_.console().print("renderer: cannot create textures or buffers");
     return false;
@@ -70,6 +75,13 @@ bool Renderer::init() {
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture_);
   ready_ = true;
   return true;
+}
+
+void Renderer::setBinBatches(bool on) {
+  binBatches_ = on && epoxy_is_desktop_gl();
+  batcher_.setBinBatches(binBatches_);
+  textures_.setWindowOrder(binBatches_);
+  targets_.setWindowOrder(binBatches_);
 }
 
 void Renderer::render(const Stage& stage, const View& view) {
@@ -139,8 +151,11 @@ void Renderer::walk(DisplayObject& o, const State& parent) {
   if (prepass_) {  // the same walk, only to find what hides what
     if (o.kind() == Kind::Group) {
       const int first = seq_;
+      const bool composed = isolates(static_cast<Group&>(o), s);
+      composing_ += composed;
       for (const auto& c : static_cast<Group&>(o).children()) walk(*c, s);
-      if (isolates(static_cast<Group&>(o), s)) isolatedSeqs_[o.id()] = seq_ - first;
+      composing_ -= composed;
+      if (composed) isolatedSeqs_[o.id()] = seq_ - first;
     }
     else if (o.kind() == Kind::Image || o.kind() == Kind::Sprite)
       noteOccluder(static_cast<const Image&>(o), s);
@@ -305,9 +320,17 @@ Renderer::PictureCoords Renderer::pictureCoords(const Image& img, const Texture&
   return pc;
 }
 
+bool Renderer::drawnUpright(const Image& img, const State& s) const {
+  // A quarter turn is upright too: its pieces are still rectangles along the axes.
+  const float scale = std::fabs(s.m.a) + std::fabs(s.m.b) + std::fabs(s.m.c) + std::fabs(s.m.d);
+  const float eps = 1e-5f * scale;
+  const bool axes = (std::fabs(s.m.b) <= eps && std::fabs(s.m.c) <= eps) || (std::fabs(s.m.a) <= eps && std::fabs(s.m.d) <= eps);
+  return axes && !img.globeStrip && composing_ == 0;
+}
+
 void Renderer::drawImage(const Image& img, const State& s) {
   if (!img.loaded()) return;  // reported when the object was made
-  const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY);
+  const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY, drawnUpright(img, s));
   if (!t) return;
   const Bounds lb = img.localBounds();
   if (lb.empty()) return;

@@ -74,7 +74,7 @@ bool Renderer::drawnState(const DisplayObject& o, const State& parent, State& s)
 
 bool Renderer::pictureLayer(const Image& img, const State& s, LayerStack::Layer& l) {
   if (!img.loaded()) return false;  // draws nothing (reported when it was made)
-  const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY);
+  const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY, false);
   if (!t) return false;
   const Bounds lb = img.localBounds();
   const PictureCoords pc = pictureCoords(img, *t, lb, s.m);
@@ -252,7 +252,19 @@ void Renderer::drawLeading(const Stage& stage, const State& root) {
   leading_.stack.count = 0;
   leading_.layerOf.clear();
   leading_.drawn = 0;
+  batcher_.setFrameBatches(false);
   if (!fusion_ || !occlusion_ || !clearBlack_ || root.clip.empty()) return;
+  if (binBatches_) {
+    // Where much of the sky shows, it is drawn layer by layer in a batch of its own, which
+    // llvmpipe's 8-bit path draws for less than the fused pass; where the planet hides most
+    // of it, the batches would cost more than they save, and it is fused as before.
+    size_t open = 0;
+    for (const int o : occ_) open += o < 0;
+    if (static_cast<double>(open) >= kSkyShare * static_cast<double>(occ_.size())) {
+      batcher_.setFrameBatches(true);
+      return;
+    }
+  }
   collectLeading(*stage.root(), root, leading_);
   // Only layers over much of the screen: every layer is fetched at every pixel. The run ends
   // before the first one that is not (each copy of a strip counts towards its layer).

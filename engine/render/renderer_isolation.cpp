@@ -221,7 +221,7 @@ bool Renderer::prepareMerged(Group& g, const State& s) {
     const Image& img = static_cast<const Image&>(*kids[i]);
     const Affine l = img.localTransform();
     const Bounds lb = img.localBounds();
-    const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY);
+    const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY, false);
     if (!t || lb.empty()) return false;
     for (const Point& p : {l.apply(lb.xMin, lb.yMin), l.apply(lb.xMax, lb.yMin), l.apply(lb.xMax, lb.yMax), l.apply(lb.xMin, lb.yMax)})
       b.add(p.x, p.y);

@@ -36,7 +36,7 @@ bool insideConvex(const Point* p, int n, float x, float y) {
 void Renderer::noteOccluder(const Image& img, const State& s) {
   if ((curSeq_ < 0 && !collecting_) || s.blend != BlendMode::Normal || s.solidN < 0 || !img.loaded()) return;
   if (!(s.alpha * s.tint.a >= 1.0f)) return;
-  const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY);
+  const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY, drawnUpright(img, s));
   if (!t || !t->cover || !t->cover->opaque) return;
   const Bounds lb = img.localBounds();
   if (lb.empty()) return;

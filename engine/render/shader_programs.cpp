@@ -88,6 +88,9 @@ void main() {
 
 const char* kFragment = R"(
 uniform sampler2D u_tex;
+#if UNIFORM_COLOUR
+uniform vec4 u_color;
+#endif
 FIN vec3 v_uvq;
 FIN vec4 v_color;
 FIN vec4 v_color2;
@@ -106,6 +109,8 @@ void main() {
 #if COLOUR
   // The white picture of shapes and of pictures' flat parts: its fetch would only multiply by one.
   vec4 o = v_color;
+#elif UNIFORM_COLOUR
+  vec4 o = TEX(u_tex, v_uvq.xy) * u_color;
 #elif PLAIN
   // Affine texture coordinates, no gradient, nothing held back: the common case, kept short
   // because a software rasteriser pays for every instruction at every pixel.
@@ -202,13 +207,14 @@ bool ShaderPrograms::init(Console& console) {
   const std::string head = header();
   for (int variant = 0; variant < kForms * (kMaxMasks + 1); ++variant) {
     const int n = variant % (kMaxMasks + 1);
-    const int form = variant / (kMaxMasks + 1);  // 0 full, 1 plain, 2 colour
+    const int form = variant / (kMaxMasks + 1);  // 0 full, 1 plain, 2 colour, 3 uniform colour
     std::string defs = head;
     defs += kCompat;
     defs += "#define MASKS ";
     defs += static_cast<char>('0' + n);
     defs += form == 1 ? "\n#define PLAIN 1\n" : "\n#define PLAIN 0\n";
     defs += form == 2 ? "#define COLOUR 1\n" : "#define COLOUR 0\n";
+    defs += form == 3 ? "#define UNIFORM_COLOUR 1\n" : "#define UNIFORM_COLOUR 0\n";
     GLuint vs = compile(console, GL_VERTEX_SHADER, defs + shader_source::kMasksVertex + kVertex);
     GLuint fs = compile(console, GL_FRAGMENT_SHADER, defs + shader_source::kMasksFragment + kFragment);
     if (!vs || !fs) {
@@ -232,6 +238,7 @@ bool ShaderPrograms::init(Console& console) {
     }
     p.proj = glGetUniformLocation(p.id, "u_proj");
     p.tex = glGetUniformLocation(p.id, "u_tex");
+    p.color = glGetUniformLocation(p.id, "u_color");
     glUseProgram(p.id);
     glUniform1i(p.tex, 0);
     for (int i = 0; i < n; ++i) {

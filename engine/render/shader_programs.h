@@ -1,6 +1,7 @@
 #pragma once
 // The renderer's shader programs: one per number of active masks (0..kMaxMasks), each in a
-// full, a plain (shorter) and a colour-only form, all sharing one vertex layout. Written once for GLSL 3.30, GLSL ES 3.00 and GLSL ES 1.00.
+// full, a plain (shorter), a colour-only and a plain form that takes its colour from a
+// uniform, all sharing one vertex layout. Written once for GLSL 3.30, GLSL ES 3.00 and GLSL ES 1.00.
 #include <epoxy/gl.h>
 
 #include <functional>
@@ -36,6 +37,7 @@ struct Program {
   GLuint id = 0;
   GLint proj = -1;  // vec4: ndc = pos * proj.xy + proj.zw
   GLint tex = -1;
+  GLint color = -1;  // vec4, premultiplied: the uniform-colour form's colour
   GLint maskTex[kMaxMasks] = {-1, -1, -1};
   GLint maskU[kMaxMasks] = {-1, -1, -1};  // vec3 rows: mask uv = (dot(U, p1), dot(V, p1))
   GLint maskV[kMaxMasks] = {-1, -1, -1};
@@ -54,14 +56,24 @@ public:
   void release();
   /// Program for a number of masks, 0..kMaxMasks; `plain` for draws whose vertices all have
   /// affine texture coordinates, no gradient and an open texture-coordinate box; `colour`
-  /// (with plain) for such draws of the white texture, which need no texture fetch.
-  const Program& forMasks(int n, bool plain = false, bool colour = false) const { return programs_[form(plain, colour)][n]; }
+  /// (with plain) for such draws of the white texture, which need no texture fetch;
+  /// `uniformColour` (with plain, not colour) for plain draws whose colour is the uniform
+  /// `color` instead of the vertices' (llvmpipe's 8-bit path in Mesa 22.3 multiplies a BGRA
+  /// texel by a vertex colour wrongly, by a uniform one rightly).
+  const Program& forMasks(int n, bool plain = false, bool colour = false, bool uniformColour = false) const {
+    return programs_[form(plain, colour, uniformColour)][n];
+  }
   /// The program's slot among all (0 .. kForms × (kMaxMasks + 1) − 1), for per-program caches.
-  static int slot(int n, bool plain, bool colour) { return n + (kMaxMasks + 1) * form(plain, colour); }
-  static constexpr int kForms = 3;
+  static int slot(int n, bool plain, bool colour, bool uniformColour = false) {
+    return n + (kMaxMasks + 1) * form(plain, colour, uniformColour);
+  }
+  static constexpr int kForms = 4;
 
 private:
-  static int form(bool plain, bool colour) { return colour && plain ? 2 : plain ? 1 : 0; }  // full, plain, colour
+  // full, plain, colour, plain with a uniform colour
+  static int form(bool plain, bool colour, bool uniformColour) {
+    return !plain ? 0 : colour ? 2 : uniformColour ? 3 : 1;
+  }
   Program programs_[kForms][kMaxMasks + 1];
 };
 

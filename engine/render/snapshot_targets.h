@@ -27,6 +27,9 @@ public:
     auto it = targets_.find(id);
     return it == targets_.end() ? nullptr : &it->second;
   }
+  /// Targets made from now on keep BGRA texels, the order llvmpipe's fast path draws into
+  /// (TextureCache::setWindowOrder). Desktop OpenGL only.
+  void setWindowOrder(bool on) { windowOrder_ = on; }
   /// Frees targets whose snapshots were not drawn for a while.
   void endFrame(unsigned frame);
   void release();
@@ -35,6 +38,7 @@ public:
 private:
   std::unordered_map<unsigned long long, Target> targets_;
   std::vector<unsigned long long> evict_;
+  bool windowOrder_ = false;
 };
 
 }  // namespace engine

@@ -46,7 +46,7 @@ size_t TextureCache::bytes() const {
   size_t sum = white_.bytes;
   for (const auto& [path, e] : entries_)
     for (const auto* slots : {&e.image, &e.mask})
-      for (const Slot& s : *slots) sum += s.tex.bytes;
+      for (const Slot& s : *slots) sum += s.tex.bytes + s.other.bytes;
   for (const auto& [id, t] : texts_) sum += t.tex.bytes;
   return sum;
 }
@@ -69,7 +69,10 @@ void TextureCache::release() {
     t = Texture{};
   };
   for (auto& [path, e] : entries_) {
-    for (Slot& s : e.image) drop(s.tex);
+    for (Slot& s : e.image) {
+      drop(s.tex);
+      drop(s.other);
+    }
     for (Slot& s : e.mask) drop(s.tex);
   }
   entries_.clear();
@@ -78,10 +81,15 @@ void TextureCache::release() {
   drop(white_);
 }
 
-void TextureCache::upload(Texture& t, int w, int h, unsigned char* rgba, Channels channels, WrapMode wx, WrapMode wy) {
+void TextureCache::upload(Texture& t, int w, int h, unsigned char* rgba, Channels channels, WrapMode wx, WrapMode wy,
+                          bool upright) {
   if (!swizzle_) channels = Channels::Rgba;
   const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-  if (channels == Channels::GreyAlpha) {
+  if (channels == Channels::Rgba && windowOrder_ && upright) {
+    for (size_t i = 0; i < n; ++i) std::swap(rgba[i * 4], rgba[i * 4 + 2]);
+    channels = Channels::Bgra;
+    t.windowOrder = true;
+  } else if (channels == Channels::GreyAlpha) {
     for (size_t i = 0; i < n; ++i) {
       rgba[i * 2] = rgba[i * 4];
       rgba[i * 2 + 1] = rgba[i * 4 + 3];
@@ -99,7 +107,11 @@ void TextureCache::uploadTexels(Texture& t, int w, int h, const unsigned char* t
   GLenum format = GL_RGBA;
   // The sampler's swizzle gives the shader the same four values as four bytes would.
   GLint swz[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
-  if (channels == Channels::GreyAlpha) {
+  if (channels == Channels::Bgra) {
+    // Unsized, so the driver keeps the texels in the order given instead of converting them.
+    internal = GL_RGBA;
+    format = GL_BGRA;
+  } else if (channels == Channels::GreyAlpha) {
     internal = GL_RG8;
     format = GL_RG;
     swz[0] = swz[1] = swz[2] = GL_RED;
@@ -126,11 +138,12 @@ void TextureCache::uploadTexels(Texture& t, int w, int h, const unsigned char* t
   glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, texels);
   t.w = w;
   t.h = h;
-  t.bytes = n * (channels == Channels::Rgba ? 4 : channels == Channels::GreyAlpha ? 2 : 1);
+  t.fullColour = channels == Channels::Rgba || channels == Channels::Bgra;
+  t.bytes = n * (t.fullColour ? 4 : channels == Channels::GreyAlpha ? 2 : 1);
   ++uploads_;
 }
 
-bool TextureCache::load(const std::string& path, WrapMode wx, WrapMode wy, bool asMask, Texture& out) {
+bool TextureCache::load(const std::string& path, WrapMode wx, WrapMode wy, bool asMask, bool upright, Texture& out) {
   if (!res_.pictureFits(path)) return false;  // refused by name before a huge decode
   int w = 0, h = 0, comp = 0;
   unsigned char* data = stbi_load(res_.path(path).c_str(), &w, &h, &comp, 4);
@@ -157,12 +170,12 @@ bool TextureCache::load(const std::string& path, WrapMode wx, WrapMode wy, bool 
     channels = channelsOf(data, n);
   }
   out.cover = computeCover(data, w, h);  // reads all four channels: before packing
-  upload(out, w, h, data, channels, wx, wy);
+  upload(out, w, h, data, channels, wx, wy, upright && !asMask);
   stbi_image_free(data);
   return true;
 }
 
-const Texture* TextureCache::lookup(const std::string& path, WrapMode wx, WrapMode wy, bool asMask) {
+const Texture* TextureCache::lookup(const std::string& path, WrapMode wx, WrapMode wy, bool asMask, bool upright) {
   if (path.empty()) return nullptr;
   auto it = entries_.find(path);
   if (it == entries_.end()) it = entries_.emplace(path, Entry{}).first;
@@ -170,17 +183,24 @@ const Texture* TextureCache::lookup(const std::string& path, WrapMode wx, WrapMo
   s.lastFrame = frame_;
   if (!s.tried) {
     s.tried = true;
-    load(path, wx, wy, asMask, s.tex);
+    load(path, wx, wy, asMask, upright, s.tex);
   }
-  return s.tex.id ? &s.tex : nullptr;
+  if (!s.tex.id) return nullptr;
+  // A full-colour picture in the other order than this draw wants: its twin, made once.
+  const bool want = windowOrder_ && upright && !asMask;
+  if (s.tex.fullColour && s.tex.windowOrder != want) {
+    if (!s.other.id) load(path, wx, wy, asMask, want, s.other);
+    if (s.other.id) return &s.other;
+  }
+  return &s.tex;
 }
 
-const Texture* TextureCache::image(const std::string& path, WrapMode wx, WrapMode wy) {
-  return lookup(path, wx, wy, false);
+const Texture* TextureCache::image(const std::string& path, WrapMode wx, WrapMode wy, bool upright) {
+  return lookup(path, wx, wy, false, upright);
 }
 
 const Texture* TextureCache::mask(const std::string& path, WrapMode wx, WrapMode wy) {
-  return lookup(path, wx, wy, true);
+  return lookup(path, wx, wy, true, false);
 }
 
 const Texture* TextureCache::text(const Text& t, unsigned frame) {
@@ -216,6 +236,7 @@ void TextureCache::endFrame(unsigned frame) {
       for (Slot& s : *slots)
         if (s.tex.id && frame - s.lastFrame > kKeepPictureFrames) {
           glDeleteTextures(1, &s.tex.id);
+          if (s.other.id) glDeleteTextures(1, &s.other.id);
           s = Slot{};  // loads again when next drawn
         }
   }

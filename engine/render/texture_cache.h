@@ -26,6 +26,8 @@ struct Texture {
   GLuint id = 0;
   int w = 0, h = 0;  ///< pixel size
   size_t bytes = 0;  ///< what its texels take (one, two or four a texel)
+  bool windowOrder = false;  ///< four bytes a texel in BGRA order (TextureCache::setWindowOrder)
+  bool fullColour = false;   ///< four bytes a texel, in either order
   std::shared_ptr<const PictureCover> cover;  ///< pictures and masks; null for text and white
 };
 
@@ -38,10 +40,18 @@ public:
 
   /// Creates the white texture; needs a current context.
   bool init();
+  /// Full-colour pictures drawn upright are from now on given in BGRA order, the order of
+  /// llvmpipe's window, whose fast path for upright pictures takes no other (image()). Grey
+  /// pictures, masks and texts stay packed: one or two bytes a texel fetch faster on the slow
+  /// path than four gain on the fast one. Needs desktop OpenGL.
+  void setWindowOrder(bool on) { windowOrder_ = on && epoxy_is_desktop_gl(); }
   void release();
 
-  /// A picture with the given wrapping, or nullptr when it cannot be read.
-  const Texture* image(const std::string& path, WrapMode wx, WrapMode wy);
+  /// A picture with the given wrapping, or nullptr when it cannot be read. `upright`: how
+  /// this draw uses it. In window order (setWindowOrder) a full-colour picture drawn upright
+  /// is given in BGRA order (llvmpipe's fast path takes no other) and one drawn otherwise in
+  /// RGBA (its slow path fetches that a little faster); a picture drawn both ways keeps both.
+  const Texture* image(const std::string& path, WrapMode wx, WrapMode wy, bool upright = true);
   /// A mask: the picture's alpha, or its luminance when it has no alpha channel.
   const Texture* mask(const std::string& path, WrapMode wx, WrapMode wy);
   const Texture& white() const { return white_; }
@@ -60,7 +70,7 @@ public:
 
   /// How a texture's texels are kept. Same: one byte standing for all four channels (masks,
   /// texts); Grey: r = g = b, opaque; GreyAlpha: r = g = b and alpha; Rgba: four bytes.
-  enum class Channels { Same, Grey, GreyAlpha, Rgba };
+  enum class Channels { Same, Grey, GreyAlpha, Rgba, Bgra };  // Bgra: four bytes, red and blue swapped
   /// The fewest channels that hold these premultiplied RGBA texels exactly.
   static Channels channelsOf(const unsigned char* rgba, size_t texels);
 
@@ -68,6 +78,7 @@ private:
   static constexpr int kVariants = 9;  // wrapX × wrapY
   struct Slot {
     Texture tex;
+    Texture other;  // the same picture in the other byte order, once a draw asked for it
     bool tried = false;  // a failed load is not retried every frame
     unsigned lastFrame = 0;
   };
@@ -79,10 +90,11 @@ private:
     unsigned generation = 0;
     unsigned lastFrame = 0;
   };
-  const Texture* lookup(const std::string& path, WrapMode wx, WrapMode wy, bool asMask);
-  bool load(const std::string& path, WrapMode wx, WrapMode wy, bool asMask, Texture& out);
+  const Texture* lookup(const std::string& path, WrapMode wx, WrapMode wy, bool asMask, bool upright);
+  bool load(const std::string& path, WrapMode wx, WrapMode wy, bool asMask, bool upright, Texture& out);
   /// Packs `rgba` in place to `channels` (all four where the context has no swizzles) and uploads it.
-  void upload(Texture& t, int w, int h, unsigned char* rgba, Channels channels, WrapMode wx, WrapMode wy);
+  void upload(Texture& t, int w, int h, unsigned char* rgba, Channels channels, WrapMode wx, WrapMode wy,
+              bool upright = false);
   /// Uploads texels already packed as `channels`.
   void uploadTexels(Texture& t, int w, int h, const unsigned char* texels, Channels channels, WrapMode wx, WrapMode wy);
 
@@ -95,6 +107,7 @@ private:
   unsigned frame_ = 0;  // the frame being drawn (the last endFrame's + 1)
   GLint maxSize_ = 2048;
   bool swizzle_ = false;  // the context has texture swizzles (else everything stays RGBA)
+  bool windowOrder_ = false;  // pictures and texts in BGRA order (setWindowOrder)
 };
 
 }  // namespace engine

@@ -109,23 +109,23 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
     settle(h, c);
     if (::testing::Test::HasFatalFailure()) return;
   }
-  engine::Renderer r(h.rt->resources, h.rt->fonts);
+  // The reference draws every layer whole, one by one, by llvmpipe's slow path alone (its
+  // pictures in RGBA, no batches for the fast one); the other renderer saves what it can.
+  engine::Renderer ref(h.rt->resources, h.rt->fonts), r(h.rt->resources, h.rt->fonts);
+  ASSERT_TRUE(ref.init());
   ASSERT_TRUE(r.init());
+  ref.setOcclusion(false);
+  ref.setTrimming(false);
+  ref.setUnmasking(false);
+  ref.setFusion(false);
+  ref.setBinBatches(false);
   engine::View v = engine::View::fit(c.w, c.h);
   v.scale = h.rt->pixelScale();
   for (int frame = 0; frame < 3; ++frame) {  // a few frames apart: the body turns, the glow pulses
     h.runFor(700);
-    r.setOcclusion(false);
-    r.setTrimming(false);
-    r.setUnmasking(false);
-    r.setFusion(false);
-    r.render(h.rt->stage, v);
-    const auto reference = r.readPixels(0, 0, c.w, c.h);
-    const double referenceCover = r.stats().coveredPixels;
-    r.setOcclusion(true);
-    r.setTrimming(true);
-    r.setUnmasking(true);
-    r.setFusion(true);
+    ref.render(h.rt->stage, v);
+    const auto reference = ref.readPixels(0, 0, c.w, c.h);
+    const double referenceCover = ref.stats().coveredPixels;
     // Once to fill what the savings keep between frames (a multiplied run's product is
     // rendered again only when it changes), then the frame as it is drawn from then on.
     r.render(h.rt->stage, v);
@@ -135,9 +135,10 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
     const Difference d = compare(reference, saved);
     SCOPED_TRACE(std::string(c.name) + " frame " + std::to_string(frame));
     // A stack of layers composed in one pass keeps full precision between its layers, where
-    // the reference rounds to 8 bits after each: scattered pixels may differ by a few levels.
+    // the reference rounds to 8 bits after each, and the rasteriser's fast path for upright
+    // pictures filters with 8-bit weights: scattered pixels may differ by a few levels.
     EXPECT_LE(d.maxLevel, 8);
-    EXPECT_LE(d.beyond, 0.01);
+    EXPECT_LE(d.beyond, 0.02);
     EXPECT_LE(d.beyond4, 0.001);
     EXPECT_LE(r.stats().coveredPixels, referenceCover);
     std::printf("%s frame %d: max %d levels, %.4f%% beyond 2; cover %.2f -> %.2f screens\n", c.name, frame,
@@ -171,6 +172,7 @@ TEST(RenderSavingsWithLatency, LeaveTheFlatGroundAsItWas) {
   reference.setTrimming(false);
   reference.setUnmasking(false);
   reference.setFusion(false);
+  reference.setBinBatches(false);
   reference.setSnapshotLatency(true);
   saving.setSnapshotLatency(true);
   engine::View v = engine::View::fit(kW, kH);
@@ -185,7 +187,7 @@ TEST(RenderSavingsWithLatency, LeaveTheFlatGroundAsItWas) {
     const Difference d = compare(want, got);
     SCOPED_TRACE("frame " + std::to_string(frame));
     EXPECT_LE(d.maxLevel, 8);
-    EXPECT_LE(d.beyond, 0.001);
+    EXPECT_LE(d.beyond, 0.002);  // the fast path's 8-bit filter, as above
     covered = saving.stats().coveredPixels;
     referenceCovered = reference.stats().coveredPixels;
   }

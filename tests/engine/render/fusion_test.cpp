@@ -146,6 +146,7 @@ TEST_F(FusionTest, TheLeadingPicturesOfAFrameComposeInOnePass) {
     add(root(), haze, 120, 160, kW / 2.0f, kH / 2.0f, BlendMode::Normal, 0.8f, {1, 0.8f, 0.6f, 1});
     add(root(), haze, 12, 12, 30, 40, BlendMode::Screen);  // too small: drawn on its own
     add(root(), stars, 120, 160, kW / 2.0f, kH / 2.0f, BlendMode::Multiply, 0.3f);
+    renderer_->setBinBatches(false);  // which would draw an open sky layer by layer instead
     renderer_->setFusion(false);
     draw(c.clear);
     const std::vector<Rgba> layered = frame();

@@ -38,8 +38,11 @@ protected:
   /// The frame with and without the savings of trimming (the outline and the quiet cells).
   std::pair<Frame, Frame> drawBoth() {
     // Over the black clear the backdrop and a large picture would be composed as one run
-    // (renderer_fusion.cpp); here the picture is drawn on its own.
+    // (renderer_fusion.cpp); here the picture is drawn on its own. Pixel for pixel only on
+    // one path of the rasteriser: its fast one for upright rectangles rounds its own way,
+    // and trimming changes which bins take it.
     renderer_->setFusion(false);
+    renderer_->setBinBatches(false);
     renderer_->setTrimming(false);
     draw();
     Frame off{renderer_->readPixels(0, 0, kW, kH), renderer_->stats().coveredPixels};

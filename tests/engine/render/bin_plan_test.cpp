@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/batcher.h"
+#include "engine/render/bin_plan.h"
+
+namespace engine::test {
+namespace {
+
+/// Two triangles of the quad with corners p[0..3] (clockwise from top left), texture
+/// coordinates an affine map of the position.
+void quad(Vertex* g, const Point p[4], float su = 0.01f, float sv = 0.02f) {
+  static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+  for (int i = 0; i < 6; ++i) {
+    const Point& c = p[kOrder[i]];
+    g[i] = Vertex{c.x, c.y, 0.1f + su * c.x + 0.003f * c.y, 0.2f + sv * c.y, 1, 0.5f, 0.5f, 0.5f, 1, 0, 0, 0, 0,
+                  0, 0, 0, 0, -kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
+  }
+}
+
+TEST(BinPlan, SquaresUpRectanglesThatRoundingBentAndLeavesTurnedOnes) {
+  // A rectangle as a turn of 90° and a clip leave it: corners a few ulps apart.
+  const Point bent[4] = {{10.000001f, 20.0f}, {73.99999f, 20.000002f}, {74.0f, 83.5f}, {9.999999f, 83.499996f}};
+  Vertex g[6];
+  quad(g, bent);
+  EXPECT_FALSE(BinPlan::uprightRect(g));  // what the rasteriser would see: not a rectangle
+  ASSERT_TRUE(BinPlan::squareUp(g));
+  EXPECT_TRUE(BinPlan::uprightRect(g));
+  // The rasteriser also wants the coordinates exactly affine: equal steps along both edges.
+  const Vertex &tl = g[0], &tr = g[1], &br = g[2], &bl = g[5];
+  EXPECT_EQ(tr.u - tl.u, br.u - bl.u);
+  EXPECT_EQ(bl.v - tl.v, br.v - tr.v);
+  for (const Vertex& v : g) {
+    EXPECT_NEAR(v.x, std::round(v.x), 1.0f / 256);  // moved by no more than its rounding
+    EXPECT_NEAR(v.u, 0.1f + 0.01f * v.x + 0.003f * v.y, 1e-4f);
+  }
+
+  const Point turned[4] = {{10, 20}, {74, 24}, {70, 88}, {6, 84}};
+  quad(g, turned);
+  const Vertex before = g[1];
+  EXPECT_FALSE(BinPlan::squareUp(g));
+  EXPECT_EQ(g[1].x, before.x);
+  EXPECT_EQ(g[1].u, before.u);
+}
+
+TEST(BinPlan, TurnedEdgesCrossTheirBinsAndCostTheBatchWhatItDrewThere) {
+  BinPlan plan(256, 256);  // 4 × 4 bins
+  Vertex sky[6], turned[6];
+  const Point whole[4] = {{0, 0}, {256, 0}, {256, 256}, {0, 256}};
+  quad(sky, whole);
+  // A diamond inside bins (1..2, 1..2): its edges cross those four bins, and no other.
+  const Point diamond[4] = {{128, 70}, {186, 128}, {128, 186}, {70, 128}};
+  quad(turned, diamond);
+
+  const BinPlan::Use s = plan.use(sky, 6, true, true);
+  const BinPlan::Use t = plan.use(turned, 6, true, true);
+  EXPECT_EQ(s.crossed[0], 0u);
+  float fast = 0;
+  for (float f : s.fast) fast += f;
+  EXPECT_FLOAT_EQ(fast, 256.0f * 256.0f);
+  const uint64_t inner = (1u << 5) | (1u << 6) | (1u << 9) | (1u << 10);
+  EXPECT_EQ(t.crossed[0], inner);
+
+  plan.join(s);
+  EXPECT_FLOAT_EQ(static_cast<float>(plan.loss(t)), 4 * 64.0f * 64.0f);  // the sky's four inner bins
+  // The same diamond of a masked draw counts its rectangle's edges as well.
+  Vertex square[6];
+  const Point box[4] = {{64, 64}, {192, 64}, {192, 192}, {64, 192}};
+  quad(square, box);
+  EXPECT_EQ(plan.use(square, 6, true, true).crossed[0], 0u);
+  EXPECT_NE(plan.use(square, 6, false, false).crossed[0], 0u);
+}
+
+}  // namespace
+}  // namespace engine::test
