@@ -5,7 +5,6 @@
 #include <iterator>
 #include <cstddef>
 
-#include "engine/render/bin_plan.h"
 
 namespace engine {
 
@@ -189,22 +188,19 @@ bool Batcher::plainDraw(const Command& c) const {
 void Batcher::arrangeScreen(size_t from, int targetW, int targetH) {
   if (from >= order_.size()) return;
   const size_t n = order_.size() - from;
-  BinPlan plan(targetW, targetH);
-  std::vector<BinPlan::Use> uses;
-  uses.reserve(n);
+  plan_.resize(targetW, targetH);
+  if (uses_.size() < n) uses_.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const Command& c = cmds_[static_cast<size_t>(order_[from + i])];
     // Stacks and masks make coordinates in the vertex program, which the rasteriser's exact
     // test for rectangles cannot count on: their triangles count with all their edges.
     const bool own = c.stack == 0 && masks_[static_cast<size_t>(c.mask)].count == 0;
-    uses.push_back(plan.use(verts_.data() + c.first, c.count, own, own && plainDraw(c)));
+    plan_.use(verts_.data() + c.first, c.count, own, own && c.plain, uses_[i]);
   }
-  auto crosses = [](const BinPlan::Use& u) {
-    return std::any_of(u.crossed.begin(), u.crossed.end(), [](uint64_t w) { return w != 0; });
-  };
 
   // The opening additive draws commute (each adds a value of its own, clamped once), so the
-  // ones that cross no bin go first and the turned ones (dust, streaks) after them.
+  // ones that cross no bin go first and the turned ones (dust, streaks) after them; among
+  // those, the ones with much drawn the fast way first: each can then take a batch of its own.
   size_t open = 0;
   auto cmd = [this](int index) -> const Command& { return cmds_[static_cast<size_t>(index)]; };
   while (open < n && cmd(order_[from + open]).replace) ++open;
@@ -212,18 +208,13 @@ void Batcher::arrangeScreen(size_t from, int targetW, int targetH) {
   while (end < n && cmd(order_[from + end]).blend == BlendMode::Add && cmd(order_[from + end]).stack == 0 &&
          !cmd(order_[from + end]).replace)
     ++end;
-  std::vector<size_t> seq(n);
-  for (size_t i = 0; i < n; ++i) seq[i] = i;
-  // Among those that cross bins, the ones with much drawn the fast way go first: each can
-  // then take a batch of its own.
-  std::vector<double> fast(n, 0);
-  for (size_t i = open; i < end; ++i)
-    for (float f : uses[i].fast) fast[i] += f;
-  std::stable_sort(seq.begin() + static_cast<std::ptrdiff_t>(open), seq.begin() + static_cast<std::ptrdiff_t>(end),
-                   [&](size_t a, size_t b) {
-                     const bool ca = crosses(uses[a]), cb = crosses(uses[b]);
-                     if (ca != cb) return !ca;
-                     return ca && fast[a] > fast[b];
+  sequence_.resize(n);
+  for (size_t i = 0; i < n; ++i) sequence_[i] = i;
+  std::stable_sort(sequence_.begin() + static_cast<std::ptrdiff_t>(open),
+                   sequence_.begin() + static_cast<std::ptrdiff_t>(end), [this](size_t a, size_t b) {
+                     const BinPlan::Use &ua = uses_[a], &ub = uses_[b];
+                     if (ua.crosses != ub.crosses) return !ua.crosses;
+                     return ua.crosses && ua.fastPixels > ub.fastPixels;
                    });
 
   // A new batch wherever joining the draw to the current one would send more of the screen
@@ -231,13 +222,13 @@ void Batcher::arrangeScreen(size_t from, int targetW, int targetH) {
   const double worth = kBatchShare * static_cast<double>(targetW) * static_cast<double>(targetH);
   arranged_.assign(order_.begin(), order_.begin() + static_cast<std::ptrdiff_t>(from));
   for (size_t k = 0; k < n; ++k) {
-    const BinPlan::Use& u = uses[seq[k]];
-    if (k > 0 && plan.loss(u) > worth) {
+    const BinPlan::Use& u = uses_[sequence_[k]];
+    if (k > 0 && plan_.loss(u) > worth) {
       arranged_.push_back(kBreak);
-      plan.begin();
+      plan_.begin();
     }
-    plan.join(u);
-    arranged_.push_back(order_[from + seq[k]]);
+    plan_.join(u);
+    arranged_.push_back(order_[from + sequence_[k]]);
   }
   order_.swap(arranged_);
 }
@@ -248,10 +239,11 @@ void Batcher::bindTarget(const Target& t) {
 }
 
 int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPrograms) {
-  if (binBatches_)
-    for (const Command& c : cmds_)
-      if (c.type == Command::Type::Draw && c.stack == 0 && masks_[static_cast<size_t>(c.mask)].count == 0 && plainDraw(c))
-        squareUp(c);
+  for (Command& c : cmds_) {
+    if (c.type != Command::Type::Draw) continue;
+    c.plain = plainDraw(c);  // squaring up keeps it: it moves points and coordinates only
+    if (binBatches_ && c.plain && masks_[static_cast<size_t>(c.mask)].count == 0) squareUp(c);
+  }
   if (vao_) glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   // A fresh store each frame: the driver may still read last frame's vertices.
@@ -333,7 +325,7 @@ int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPro
       std::fill(std::begin(progSerial), std::end(progSerial), ~0u);
       std::fill(std::begin(progMaskState), std::end(progMaskState), -1);
     } else {
-      const bool plain = plainDraw(c);
+      const bool plain = c.plain;
       const bool colour = plain && white_ != 0 && c.tex == white_;
       uniformColour = binBatches_ && plain && !colour && ms.count == 0;
       const Program& p = programs.forMasks(ms.count, plain, colour, uniformColour);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/display/types.h"
+#include "engine/render/bin_plan.h"
 #include "engine/render/geometry.h"
 #include "engine/render/layer_stack.h"
 #include "engine/render/shader_programs.h"
@@ -68,16 +69,13 @@ public:
   void setReplace(bool on) { replace_ = on; }
   /// The white texture of shapes: its plain draws use a program without a texture fetch.
   void setWhite(GLuint tex) { white_ = tex; }
-  /// Whether the screen's draws are grouped for llvmpipe's fast path: it takes a 64-pixel
-  /// bin that way only when every draw in the bin is an upright rectangle, and one turned
-  /// or cut edge in the bin sends all of it the slow way. So the screen's additive opening
-  /// draws (the sky: they commute) go upright ones first, and large runs of upright plain
-  /// pictures are drawn as batches of their own (a glFlush between, which the rasteriser
-  /// bins apart). Default false.
+  /// Whether draws are made for llvmpipe's fast path (bin_plan.h): upright rectangles that
+  /// rounding bent are squared up exactly and plain pictures take their colour from a
+  /// uniform (on that path a vertex colour comes out wrong). Default false.
   void setBinBatches(bool on) { binBatches_ = on; }
-  /// Whether this frame's screen is reordered and split into batches (with setBinBatches;
-  /// begin() resets it). Without, its rectangles are still squared up and its plain
-  /// pictures still take a uniform colour.
+  /// Whether this frame's screen is also reordered and split into batches (a glFlush between,
+  /// which the rasteriser bins apart) so that turned edges leave the upright pictures' bins
+  /// alone; with setBinBatches; begin() resets it.
   void setFrameBatches(bool on) { frameBatches_ = on; }
   /// Uploads and draws everything recorded since begin(). Returns the number of draw calls.
   int flush(const ShaderPrograms& programs, const StackPrograms& stackPrograms);
@@ -94,12 +92,14 @@ private:
     int first = 0, count = 0;  // Draw: vertices; Push: target size
     int w = 0, h = 0;
     Color clear;
+    bool plain = false;  // Draw: the program of plain pictures will do (set by flush())
   };
   struct Target { GLuint fbo; int w, h; };
   void bindTarget(const Target& t);
   /// BinPlan::squareUp for each group of six vertices of the command.
   void squareUp(const Command& c);
-  /// Whether the command draws with the program of plain pictures (see flush()).
+  /// Whether the command's vertices all have affine coordinates, no gradient and an open
+  /// coordinate box, and so can be drawn with the program of plain pictures.
   bool plainDraw(const Command& c) const;
   /// Reorders and splits the screen's commands in order_ for the rasteriser's bins
   /// (setBinBatches); a break is the index kBreak.
@@ -113,6 +113,9 @@ private:
   std::vector<Vertex> verts_;
   std::vector<Command> cmds_;
   std::vector<int> order_, blocks_, arranged_;  // flush(): the order commands run in, reused
+  BinPlan plan_;                                 // arrangeScreen(), reused
+  std::vector<BinPlan::Use> uses_;
+  std::vector<size_t> sequence_;
   std::vector<MaskState> masks_;
   std::vector<LayerStack> stacks_;
   std::vector<Target> targets_;

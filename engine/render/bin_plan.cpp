@@ -7,10 +7,10 @@
 
 namespace engine {
 
-BinPlan::BinPlan(int width, int height)
-    : cols_(std::max(1, (width + kBin - 1) / kBin)),
-      rows_(std::max(1, (height + kBin - 1) / kBin)),
-      words_((cols_ * rows_ + 63) / 64) {
+void BinPlan::resize(int width, int height) {
+  cols_ = std::max(1, (width + kBin - 1) / kBin);
+  rows_ = std::max(1, (height + kBin - 1) / kBin);
+  words_ = (cols_ * rows_ + 63) / 64;
   begin();
 }
 
@@ -118,8 +118,7 @@ void BinPlan::markEdge(float x0, float y0, float x1, float y1, std::vector<uint6
     }
 }
 
-BinPlan::Use BinPlan::use(const Vertex* v, int count, bool rects, bool plain) const {
-  Use u;
+void BinPlan::use(const Vertex* v, int count, bool rects, bool plain, Use& u) const {
   u.crossed.assign(static_cast<size_t>(words_), 0);
   u.fast.assign(static_cast<size_t>(cols_ * rows_), 0);
   const float k = static_cast<float>(kBin);
@@ -147,13 +146,9 @@ BinPlan::Use BinPlan::use(const Vertex* v, int count, bool rects, bool plain) co
       markEdge(d.x, d.y, a.x, a.y, u.crossed);
     }
   }
-  return u;
-}
-
-double BinPlan::fastPixels() const {
-  double sum = 0;
-  for (float f : fast_) sum += f;
-  return sum;
+  u.fastPixels = 0;
+  for (float f : u.fast) u.fastPixels += f;
+  u.crosses = std::any_of(u.crossed.begin(), u.crossed.end(), [](uint64_t w) { return w != 0; });
 }
 
 double BinPlan::loss(const Use& u) const {

@@ -17,18 +17,22 @@ class BinPlan {
 public:
   static constexpr int kBin = 64;  ///< pixels, the rasteriser's tile
 
-  BinPlan(int width, int height);
+  BinPlan() { resize(1, 1); }
+  /// A target of width × height pixels; starts an empty batch.
+  void resize(int width, int height);
 
   /// What a draw does to the bins: its triangles' edges, and the pixels of its upright
   /// rectangles (groups of six vertices) where `plain` says it draws them the fast way.
   struct Use {
     std::vector<uint64_t> crossed;  ///< bit per bin: a triangle's edge passes through it
     std::vector<float> fast;        ///< pixels a bin of plain upright rectangles
+    double fastPixels = 0;          ///< their sum
+    bool crosses = false;           ///< any bit of `crossed`
   };
-  /// `rects`: whether `v[i]` of each group is checked for an exact upright rectangle at all
-  /// (false: every triangle counts with its edges, as for coordinates made in the vertex
-  /// program).
-  Use use(const Vertex* v, int count, bool rects, bool plain) const;
+  /// `rects`: whether each group is checked for an exact upright rectangle at all (false:
+  /// every triangle counts with its edges, as for coordinates made in the vertex program).
+  /// Fills `out`, keeping its buffers' capacity.
+  void use(const Vertex* v, int count, bool rects, bool plain, Use& out) const;
 
   /// Starts an empty batch.
   void begin();
@@ -36,8 +40,6 @@ public:
   /// bins `u` crosses, and `u`'s own in bins the batch crosses.
   double loss(const Use& u) const;
   void join(const Use& u);
-  /// Pixels the batch draws the fast way so far.
-  double fastPixels() const;
 
   /// Makes six vertices that are an upright rectangle up to rounding one exactly, as the
   /// rasteriser's test for rectangles wants it: two x and two y values, one colour, and

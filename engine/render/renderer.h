@@ -67,10 +67,11 @@ public:
   /// Whether a masked group's stack of pictures is composed in one pass (renderer_fusion.cpp)
   /// instead of layer by layer. Default true; false draws each layer (the reference picture).
   void setFusion(bool on) { fusion_ = on; }
-  /// Whether the screen is drawn in batches for llvmpipe's fast path (Batcher::setBinBatches),
-  /// with pictures in its byte order and the sky's opening layers drawn one by one (fast
-  /// alone, slow fused). init() turns it on where that path exists: llvmpipe drawing into a
-  /// BGRA window on desktop OpenGL. Pictures keep the order they were uploaded in.
+  /// Whether frames are drawn for llvmpipe's 8-bit path (Batcher::setBinBatches): upright
+  /// full-colour pictures and snapshot targets in its BGRA order, and where much of the sky
+  /// shows (kSkyShare), the sky layer by layer instead of fused and the screen in batches.
+  /// init() turns it on for llvmpipe on desktop OpenGL. Textures already uploaded keep their
+  /// order.
   void setBinBatches(bool on);
   bool binBatches() const { return binBatches_; }
 
@@ -206,10 +207,10 @@ private:
   bool fusion_ = true;
   bool binBatches_ = false;
   static constexpr double kSkyShare = 0.4;  ///< of the screen's tiles open to the sky, for sky batches
-  int composing_ = 0;
+  int composing_ = 0;  // first walk: inside groups composed as a whole (their pictures stay RGBA)
   /// Whether a picture is drawn along the screen's axes and not inside a composed group:
   /// the hint for the byte order of its texture (TextureCache::image).
-  bool drawnUpright(const Image& img, const State& s) const;  // first walk: inside groups composed as a whole (their pictures stay RGBA)
+  bool drawnUpright(const Image& img, const State& s) const;
   bool snapshotLatency_ = false;
   // renderer_occlusion.cpp: a first walk marks the screen's tiles that an opaque picture
   // covers, with the drawing's sequence number; earlier drawings under them are skipped.

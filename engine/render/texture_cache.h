@@ -107,7 +107,7 @@ private:
   unsigned frame_ = 0;  // the frame being drawn (the last endFrame's + 1)
   GLint maxSize_ = 2048;
   bool swizzle_ = false;  // the context has texture swizzles (else everything stays RGBA)
-  bool windowOrder_ = false;  // pictures and texts in BGRA order (setWindowOrder)
+  bool windowOrder_ = false;  // upright full-colour pictures in BGRA order (setWindowOrder)
 };
 
 }  // namespace engine

@@ -45,7 +45,8 @@ TEST(BinPlan, SquaresUpRectanglesThatRoundingBentAndLeavesTurnedOnes) {
 }
 
 TEST(BinPlan, TurnedEdgesCrossTheirBinsAndCostTheBatchWhatItDrewThere) {
-  BinPlan plan(256, 256);  // 4 × 4 bins
+  BinPlan plan;
+  plan.resize(256, 256);  // 4 × 4 bins
   Vertex sky[6], turned[6];
   const Point whole[4] = {{0, 0}, {256, 0}, {256, 256}, {0, 256}};
   quad(sky, whole);
@@ -53,12 +54,11 @@ TEST(BinPlan, TurnedEdgesCrossTheirBinsAndCostTheBatchWhatItDrewThere) {
   const Point diamond[4] = {{128, 70}, {186, 128}, {128, 186}, {70, 128}};
   quad(turned, diamond);
 
-  const BinPlan::Use s = plan.use(sky, 6, true, true);
-  const BinPlan::Use t = plan.use(turned, 6, true, true);
-  EXPECT_EQ(s.crossed[0], 0u);
-  float fast = 0;
-  for (float f : s.fast) fast += f;
-  EXPECT_FLOAT_EQ(fast, 256.0f * 256.0f);
+  BinPlan::Use s, t, u;
+  plan.use(sky, 6, true, true, s);
+  plan.use(turned, 6, true, true, t);
+  EXPECT_FALSE(s.crosses);
+  EXPECT_DOUBLE_EQ(s.fastPixels, 256.0 * 256.0);
   const uint64_t inner = (1u << 5) | (1u << 6) | (1u << 9) | (1u << 10);
   EXPECT_EQ(t.crossed[0], inner);
 
@@ -68,8 +68,11 @@ TEST(BinPlan, TurnedEdgesCrossTheirBinsAndCostTheBatchWhatItDrewThere) {
   Vertex square[6];
   const Point box[4] = {{64, 64}, {192, 64}, {192, 192}, {64, 192}};
   quad(square, box);
-  EXPECT_EQ(plan.use(square, 6, true, true).crossed[0], 0u);
-  EXPECT_NE(plan.use(square, 6, false, false).crossed[0], 0u);
+  plan.use(square, 6, true, true, u);
+  EXPECT_FALSE(u.crosses);
+  plan.use(square, 6, false, false, u);  // the same buffers again
+  EXPECT_TRUE(u.crosses);
+  EXPECT_NE(u.crossed[0], 0u);
 }
 
 }  // namespace
