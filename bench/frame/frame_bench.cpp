@@ -15,6 +15,7 @@
 //   build/bin/bench_frame --batches    instead of the table: each scene's frame time with the
 //                                      renderer's batches for llvmpipe's fast path and without,
 //                                      frames of the two interleaved in one process
+//   build/bin/bench_frame --shared     the same for layers that share a texture fetch
 //   build/bin/bench_frame --window     in a real window (needs DISPLAY) instead of offscreen
 //   build/bin/bench_frame --reference  with the renderer's savings off: every layer drawn
 //                                      whole, as before they existed (the "before" figures)
@@ -75,7 +76,11 @@ std::string labelOf(const engine::DisplayObject& o) {
   return l;
 }
 
-int worker(int frames, const std::string& only, bool reference, bool layers, bool costs, bool window, bool batches) {
+// `compare`: "batches" or "shared" for the comparison of the renderer with and without that
+// saving (Renderer::setBinBatches, Renderer::setSharedFetches); empty for the table.
+int worker(int frames, const std::string& only, bool reference, bool layers, bool costs, bool window,
+           const std::string& compare) {
+  const bool batches = !compare.empty();
   if (!window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   engine::Console quiet;
@@ -90,7 +95,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
     return 1;
   }
   std::fprintf(stdout, "#gl\t%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  if (batches) std::printf("| scene | without batches (ms) | with (ms) | ratio |\n|---|---|---|---|\n");
+  if (batches) std::printf("| scene | without %s (ms) | with (ms) | ratio |\n|---|---|---|---|\n", compare.c_str());
   using clock = std::chrono::steady_clock;
   auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   for (const framebench::Scene& sc : framebench::allScenes()) {
@@ -128,12 +133,13 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
     }
     r.setCoverageLog(nullptr);
     if (batches) {
-      // The same frames by a second renderer without the batches for llvmpipe's fast path
-      // (its pictures in RGBA, its sky fused), four frames each by turns: this machine's
-      // speed drifts more between minutes than the difference.
+      // The same frames by a second renderer without the saving (without the batches for
+      // llvmpipe's fast path: its pictures in RGBA, its sky fused), four frames each by
+      // turns: this machine's speed drifts more between minutes than the difference.
       engine::Renderer without(h->rt->resources, h->rt->fonts);
       if (!without.init()) return 1;
-      without.setBinBatches(false);
+      if (compare == "batches") without.setBinBatches(false);
+      else without.setSharedFetches(false);
       without.setSnapshotLatency(true);
       std::vector<double> with, plain;
       for (int round = 0; round < 14; ++round)
@@ -239,7 +245,8 @@ bool runWorker(const char* self, int threads, int frames, const std::string& onl
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool isWorker = false, reference = false, layers = false, costs = false, window = false, batches = false;
+  bool isWorker = false, reference = false, layers = false, costs = false, window = false;
+  std::string compare;
   int frames = 30;
   std::string only;
   for (int i = 1; i < argc; ++i) {
@@ -251,23 +258,24 @@ int main(int argc, char** argv) {
     else if (a == "--layers") layers = true;
     else if (a == "--costs") costs = true;
     else if (a == "--window") window = true;
-    else if (a == "--batches") batches = true;
+    else if (a == "--batches") compare = "batches";
+    else if (a == "--shared") compare = "shared";
     else if (a == "--help") {
-      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs | --batches] [--reference] [--window]\n");
+      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs | --batches | --shared] [--reference] [--window]\n");
       return 0;
     } else {
       std::fprintf(stderr, "bench_frame: unknown argument %s (try --help)\n", a.c_str());
       return 2;
     }
   }
-  if (isWorker) return worker(frames, only, reference, layers, false, window, false);
+  if (isWorker) return worker(frames, only, reference, layers, false, window, "");
   if (costs) {
     setenv("LP_NUM_THREADS", "1", 0);
-    return worker(frames, only, reference, false, true, window, false);
+    return worker(frames, only, reference, false, true, window, "");
   }
-  if (batches) {
+  if (!compare.empty()) {
     setenv("LP_NUM_THREADS", "1", 0);
-    return worker(frames, only, reference, false, false, window, true);
+    return worker(frames, only, reference, false, false, window, compare);
   }
 
   std::vector<std::string> order;

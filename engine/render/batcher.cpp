@@ -98,6 +98,7 @@ void Batcher::begin(int w, int h, Color clear) {
   verts_.clear();
   cmds_.clear();
   replace_ = false;
+  alphaOnly_ = false;
   frameBatches_ = false;
   masks_.clear();
   masks_.push_back(MaskState{});
@@ -148,13 +149,14 @@ Vertex* Batcher::reserve(GLuint tex, BlendMode blend, int mask, const PixelRect&
   if (stack) tex = 0;
   Command* last = cmds_.empty() ? nullptr : &cmds_.back();
   if (last && last->type == Command::Type::Draw && last->tex == tex && last->blend == blend && last->mask == mask &&
-      last->clip == clip && last->replace == replace_ && last->stack == stack) {
+      last->clip == clip && last->replace == replace_ && last->alphaOnly == alphaOnly_ && last->stack == stack) {
     last->count += padded;
   } else {
     Command c;
     c.tex = tex;
     c.blend = blend;
     c.replace = replace_;
+    c.alphaOnly = alphaOnly_;
     c.mask = mask;
     c.stack = stack;
     c.clip = clip;
@@ -292,7 +294,7 @@ int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPro
       if (c.type == Command::Type::Push) targets_.push_back({c.tex, c.w, c.h});
       else if (!targets_.empty()) targets_.pop_back();
       if (targets_.empty()) break;
-      if (blend == -2) {  // a clear must reach the alpha too
+      if (blend <= -2) {  // a clear must reach every channel
         glEnable(GL_BLEND);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         blend = -1;
@@ -362,13 +364,14 @@ int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPro
         boundTex[0] = c.tex;
       }
     }
-    const int wantBlend = c.replace ? -2 : static_cast<int>(c.blend);
+    const int wantBlend = c.replace ? -2 : c.alphaOnly ? -3 : static_cast<int>(c.blend);
     if (blend != wantBlend) {
-      if (c.replace) {  // the target's colour is replaced; its alpha (opaque) stays
+      if (c.replace || c.alphaOnly) {  // replace: the colour is written, the alpha (opaque) stays
         glDisable(GL_BLEND);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glColorMask(c.alphaOnly ? GL_FALSE : GL_TRUE, c.alphaOnly ? GL_FALSE : GL_TRUE, c.alphaOnly ? GL_FALSE : GL_TRUE,
+                    c.alphaOnly ? GL_TRUE : GL_FALSE);
       } else {
-        if (blend == -2 || blend == -1) {
+        if (blend < 0) {
           glEnable(GL_BLEND);
           glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         }

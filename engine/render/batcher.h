@@ -67,6 +67,10 @@ public:
   /// (its alpha is kept). Right only where the target still holds an opaque black clear and
   /// the blending would give the source colour there. Default false; begin() resets it.
   void setReplace(bool on) { replace_ = on; }
+  /// Whether the draws reserved from now on write the source's alpha alone, without
+  /// blending, and leave the target's colour (a picture's coverage put in a texture's alpha
+  /// channel). Default false; begin() resets it.
+  void setAlphaOnly(bool on) { alphaOnly_ = on; }
   /// The white texture of shapes: its plain draws use a program without a texture fetch.
   void setWhite(GLuint tex) { white_ = tex; }
   /// Whether draws are made for llvmpipe's fast path (bin_plan.h): upright rectangles that
@@ -86,6 +90,7 @@ private:
     GLuint tex = 0;  // Draw: texture; Push: framebuffer
     BlendMode blend = BlendMode::Normal;
     bool replace = false;  // written without blending (see setReplace)
+    bool alphaOnly = false;  // the alpha alone written, without blending (see setAlphaOnly)
     int mask = 0;
     int stack = 0;
     PixelRect clip;
@@ -107,7 +112,7 @@ private:
   static constexpr int kBreak = -1;
   static constexpr double kBatchShare = 0.08;  ///< of the screen, for a batch of its own
 
-  bool replace_ = false;
+  bool replace_ = false, alphaOnly_ = false;
   bool binBatches_ = false, frameBatches_ = false;
   GLuint white_ = 0;
   std::vector<Vertex> verts_;

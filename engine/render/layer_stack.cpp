@@ -9,15 +9,20 @@ namespace engine {
 
 namespace {
 
-// Key: four bits a layer (blend, rect test, box clamp), then the layer and mask counts.
-constexpr int kLayerBits = 4;
+// Key: six bits a layer (blend, rect test, box clamp, source), then the layer and mask counts.
+constexpr int kLayerBits = 6;
 constexpr int kCountShift = kLayerBits * kMaxStackLayers;
 int layersOf(uint64_t key) { return static_cast<int>((key >> kCountShift) & 0xF); }
 int masksOf(uint64_t key) { return static_cast<int>((key >> (kCountShift + 4)) & 0x3); }
-uint64_t layerBits(uint64_t key, int i) { return (key >> (kLayerBits * i)) & 0xF; }
+uint64_t layerBits(uint64_t key, int i) { return (key >> (kLayerBits * i)) & 0x3F; }
 BlendMode blendOf(uint64_t key, int i) { return static_cast<BlendMode>(layerBits(key, i) & 0x3); }
 bool testsRect(uint64_t key, int i) { return (layerBits(key, i) & 0x4) != 0; }
 bool clampsBox(uint64_t key, int i) { return (layerBits(key, i) & 0x8) != 0; }
+LayerStack::Source sourceOf(uint64_t key, int i) { return static_cast<LayerStack::Source>(layerBits(key, i) >> 4); }
+bool rides(uint64_t key, int i) {
+  const LayerStack::Source k = sourceOf(key, i);
+  return k == LayerStack::Source::RiderAlpha || k == LayerStack::Source::RiderGrey;
+}
 
 std::string vertexSource(int layers, int masks) {
   std::string s = R"(
@@ -56,13 +61,42 @@ FIN vec4 v_color;
   for (int i = 0; i < layers; ++i) s += "uniform sampler2D u_t" + std::to_string(i) + ";\n";
   for (int i = 0; i < masks; ++i) s += "uniform sampler2D u_m" + std::to_string(i) + ";\n";
   s += "void main() {\n  vec4 acc = vec4(0.0);\n  vec4 s;\n  vec2 uv;\n  vec4 r;\n";
+  // Each rider's host, paired as brackets are; the hosts are fetched first, as their riders
+  // come before them.
+  int hostOf[kMaxStackLayers];
+  int open[kMaxStackLayers], pending = 0;
+  for (int i = 0; i < layers; ++i) {
+    hostOf[i] = -1;
+    if (rides(key, i)) open[pending++] = i;
+    else if (sourceOf(key, i) == LayerStack::Source::Host && pending > 0) hostOf[open[--pending]] = i;
+  }
+  for (int i = 0; i < layers; ++i) {
+    if (sourceOf(key, i) != LayerStack::Source::Host) continue;
+    const std::string k = std::to_string(i);
+    s += "  uv = v_l[" + k + "];\n";
+    if (clampsBox(key, i)) s += "  uv = clamp(uv, u_box[" + k + "].xy, u_box[" + k + "].zw);\n";
+    s += "  vec4 f" + k + " = TEX(u_t" + k + ", uv);\n";
+  }
   for (int i = 0; i < layers; ++i) {
     const std::string k = std::to_string(i);
     // Outside its picture a layer adds nothing: a premultiplied 0 leaves every blend unchanged.
-    s += "  uv = v_l[" + k + "];\n";
-    if (clampsBox(key, i)) s += "  uv = clamp(uv, u_box[" + k + "].xy, u_box[" + k + "].zw);\n";
-    s += "  s = TEX(u_t" + k + ", uv) * u_col[" + k + "];\n";
-    if (testsRect(key, i)) {
+    switch (sourceOf(key, i)) {
+      case LayerStack::Source::Own:
+        s += "  uv = v_l[" + k + "];\n";
+        if (clampsBox(key, i)) s += "  uv = clamp(uv, u_box[" + k + "].xy, u_box[" + k + "].zw);\n";
+        s += "  s = TEX(u_t" + k + ", uv) * u_col[" + k + "];\n";
+        break;
+      case LayerStack::Source::Host: s += "  s = vec4(f" + k + ".rgb, 1.0) * u_col[" + k + "];\n"; break;
+      case LayerStack::Source::RiderAlpha:
+      case LayerStack::Source::RiderGrey: {
+        // A rider without a host draws nothing (stackKey never makes one).
+        const std::string f = hostOf[i] >= 0 ? "f" + std::to_string(hostOf[i]) + ".a" : "0.0";
+        s += sourceOf(key, i) == LayerStack::Source::RiderAlpha ? "  s = vec4(" + f + ") * u_col[" + k + "];\n"
+                                                                : "  s = vec4(vec3(" + f + "), 1.0) * u_col[" + k + "];\n";
+        break;
+      }
+    }
+    if (testsRect(key, i) && !rides(key, i)) {
       s += "  uv = v_l[" + k + "];\n  r = u_rect[" + k + "];\n";
       s += "  s *= step(r.x, uv.x) * (1.0 - step(r.z, uv.x)) * step(r.y, uv.y) * (1.0 - step(r.w, uv.y));\n";
     }
@@ -92,7 +126,9 @@ uint64_t stackKey(const LayerStack& stack, int masks) {
   for (int i = 0; i < stack.count; ++i) {
     const LayerStack::Layer& l = stack.layers[i];
     const bool open = l.box[0] <= -kNoUvClamp && l.box[1] <= -kNoUvClamp && l.box[2] >= kNoUvClamp && l.box[3] >= kNoUvClamp;
-    const uint64_t bits = static_cast<uint64_t>(l.blend) | (l.covers ? 0u : 4u) | (open ? 0u : 8u);
+    const bool rider = l.source == LayerStack::Source::RiderAlpha || l.source == LayerStack::Source::RiderGrey;
+    const uint64_t bits = static_cast<uint64_t>(l.blend) | (l.covers || rider ? 0u : 4u) | (open || rider ? 0u : 8u) |
+                          static_cast<uint64_t>(l.source) << 4;
     key |= bits << (kLayerBits * i);
   }
   return key;

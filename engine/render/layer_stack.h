@@ -17,6 +17,7 @@
 namespace engine {
 
 class Console;
+class Image;
 
 constexpr int kMaxStackLayers = 8;
 constexpr size_t kMaxStackPrograms = 24;
@@ -25,6 +26,13 @@ constexpr size_t kMaxStackPrograms = 24;
 constexpr unsigned kStackProgramIdleFrames = 600;
 
 struct LayerStack {
+  /// Where a layer's sample comes from. Two layers may share one fetch (a fetch costs a
+  /// software rasteriser more than the rest of a pass): a host's picture holds its colour in
+  /// red, green and blue, its alpha being 1, and in its alpha channel a rider's, which is
+  /// either a white picture's coverage (RiderAlpha: all four channels that value) or an
+  /// opaque grey picture's grey (RiderGrey). A rider is sampled at its host's coordinates and
+  /// comes before it in the stack; riders and hosts pair as brackets do, innermost first.
+  enum class Source { Own, Host, RiderAlpha, RiderGrey };
   struct Layer {
     GLuint tex = 0;
     BlendMode blend = BlendMode::Normal;
@@ -33,6 +41,9 @@ struct LayerStack {
     float box[4] = {0, 0, 0, 0};    // texture coordinates are held inside this box (sheet frames)
     float color[4] = {1, 1, 1, 1};  // premultiplied: opacity and tint
     bool covers = false;  // the picture spans every pixel drawn: no need to test `rect`
+    bool opaque = false;  // every texel has alpha 1
+    Source source = Source::Own;
+    const Image* picture = nullptr;  // the picture (its first copy, for a strip) it draws
   };
   int count = 0;
   Layer layers[kMaxStackLayers];

@@ -67,6 +67,10 @@ public:
   /// Whether a masked group's stack of pictures is composed in one pass (renderer_fusion.cpp)
   /// instead of layer by layer. Default true; false draws each layer (the reference picture).
   void setFusion(bool on) { fusion_ = on; }
+  /// Whether two layers of such a stack may share one texture fetch (LayerStack::Source: a
+  /// white picture in the alpha of the multiplied run's product, a strip's grey shadow in the
+  /// alpha of the strip). Default true; false gives every layer its own fetch.
+  void setSharedFetches(bool on) { sharedFetches_ = on; }
   /// Whether frames are drawn for llvmpipe's 8-bit path (Batcher::setBinBatches): upright
   /// full-colour pictures and snapshot targets in its BGRA order, and where much of the sky
   /// shows (kSkyShare), the sky layer by layer instead of fused and the screen in batches.
@@ -153,6 +157,10 @@ private:
   bool collectLayers(const DisplayObject& o, const State& parent, LayerStack& out, Point at);
   /// A picture's layer in a stack (its texture, coordinates, colour); false when it draws nothing.
   bool pictureLayer(const Image& img, const State& s, LayerStack::Layer& l);
+  /// Lets an opaque grey layer ride in the alpha of the opaque layer right above it, where
+  /// both move together (a cloud strip and its shadow): one fetch of a texture holding both
+  /// (TextureCache::riderPack) instead of two. `poly` is the region drawn.
+  void packRiders(LayerStack& stack, const Point* poly, int n);
   /// The frame's first drawings, while they are plain pictures over much of the screen (the
   /// backdrop's layers and stars), composed in one pass (renderer_fusion.cpp).
   struct LeadingRun {
@@ -170,10 +178,14 @@ private:
   void walkIsolatedChildren(Group& g, const State& s);
   /// Finds the run of multiplied pictures in the group and renders their product, when it
   /// changed, into a texture in the group's own space. False when there is no such run.
-  bool prepareMerged(Group& g, const State& s);
+  /// `withRider`: for a composition in one pass, which reads the product's colour alone,
+  /// a white picture among the group's pictures before the run (MergedRun::rider) rides in
+  /// the product's alpha channel, so both take one texture fetch.
+  bool prepareMerged(Group& g, const State& s, bool withRider = false);
   struct MergedRun {
     const DisplayObject* first = nullptr;  // the run's first child; nullptr: no run this frame
     int count = 0;
+    const DisplayObject* rider = nullptr;  // the white picture whose coverage is the alpha, if any
     std::vector<float> look;  // what the product was rendered from
     Bounds local;             // group units the texture holds
     float texels[3] = {};     // texels a unit, texels used across and down
@@ -205,6 +217,10 @@ private:
   bool warnedRaster_ = false;
   bool trimming_ = true;
   bool fusion_ = true;
+  bool sharedFetches_ = true;
+  // emitByTiles() writes the pieces drawn without masks in place of the screen's colour
+  // (drawFused(): a stack that leaves every pixel opaque, on the opaque screen).
+  bool replaceUnmasked_ = false;
   bool binBatches_ = false;
   static constexpr double kSkyShare = 0.4;  ///< of the screen's tiles open to the sky, for sky batches
   int composing_ = 0;  // first walk: inside groups composed as a whole (their pictures stay RGBA)

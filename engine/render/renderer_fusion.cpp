@@ -57,6 +57,23 @@ void markCovers(LayerStack& stack, const Point* poly, int n) {
   }
 }
 
+/// A rider reads its host's alpha, which holds it only where the host spans every pixel
+/// drawn and its coordinates are not held in a box; elsewhere the rider takes its own fetch.
+void pairRiders(LayerStack& stack) {
+  int open[kMaxStackLayers], pending = 0;
+  for (int i = 0; i < stack.count; ++i) {
+    LayerStack::Layer& l = stack.layers[i];
+    if (l.source == LayerStack::Source::RiderAlpha || l.source == LayerStack::Source::RiderGrey) {
+      open[pending++] = i;
+    } else if (l.source == LayerStack::Source::Host && pending > 0) {
+      LayerStack::Layer& r = stack.layers[open[--pending]];
+      const bool openBox = l.box[0] <= -kNoUvClamp && l.box[1] <= -kNoUvClamp && l.box[2] >= kNoUvClamp && l.box[3] >= kNoUvClamp;
+      if (!l.covers || !openBox) r.source = LayerStack::Source::Own;
+    }
+  }
+  for (int k = 0; k < pending; ++k) stack.layers[open[k]].source = LayerStack::Source::Own;
+}
+
 }  // namespace
 
 bool Renderer::drawnState(const DisplayObject& o, const State& parent, State& s) {
@@ -81,6 +98,8 @@ bool Renderer::pictureLayer(const Image& img, const State& s, LayerStack::Layer&
   if (lb.empty() || !pc.mapped) return false;  // an empty or edge-on picture covers no pixel
   const Affine& toUv = pc.toUv;
   l.tex = t->id;
+  l.opaque = t->cover && t->cover->opaque;
+  l.picture = &img;
   l.blend = s.blend;
   l.u[0] = toUv.a; l.u[1] = toUv.c; l.u[2] = toUv.tx;
   l.v[0] = toUv.b; l.v[1] = toUv.d; l.v[2] = toUv.ty;
@@ -93,6 +112,47 @@ bool Renderer::pictureLayer(const Image& img, const State& s, LayerStack::Layer&
   l.color[2] = s.tint.b * k;
   l.color[3] = k;
   return true;
+}
+
+void Renderer::packRiders(LayerStack& stack, const Point* poly, int n) {
+  if (n < 3) return;
+  auto rel = [](float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max({std::fabs(a), std::fabs(b), 1e-6f}); };
+  auto open = [](const LayerStack::Layer& l) {
+    return l.box[0] <= -kNoUvClamp && l.box[1] <= -kNoUvClamp && l.box[2] >= kNoUvClamp && l.box[3] >= kNoUvClamp;
+  };
+  for (int i = 0; i + 1 < stack.count; ++i) {
+    LayerStack::Layer &r = stack.layers[i], &h = stack.layers[i + 1];
+    if (r.source != LayerStack::Source::Own || h.source != LayerStack::Source::Own || !r.picture || !h.picture) continue;
+    if (r.blend == BlendMode::Normal || !h.opaque || !h.covers || !open(r) || !open(h)) continue;
+    // The same scale and turn: the two differ by a shift of their coordinates alone.
+    if (!rel(r.u[0], h.u[0]) || !rel(r.u[1], h.u[1]) || !rel(r.v[0], h.v[0]) || !rel(r.v[1], h.v[1])) continue;
+    // One period of the host down the region (the pack holds one), and the rider across all of
+    // it (the pack cannot hold where a copy of the rider ends, only where it ends downwards).
+    if (h.rect[1] < -1e-4f || h.rect[3] > 1 + 1e-4f) continue;
+    const Image &ri = *r.picture, &hi = *h.picture;
+    if (ri.wrapX != hi.wrapX || ri.wrapY != hi.wrapY) continue;
+    bool across = true;
+    for (int k = 0; k < n && across; ++k) {
+      const float u = r.u[0] * poly[k].x + r.u[1] * poly[k].y + r.u[2];
+      across = u >= r.rect[0] && u <= r.rect[2];
+    }
+    if (!across) continue;
+    const Point& p = poly[0];
+    const float du = (r.u[0] * p.x + r.u[1] * p.y + r.u[2]) - (h.u[0] * p.x + h.u[1] * p.y + h.u[2]);
+    const float dv = (r.v[0] * p.x + r.v[1] * p.y + r.v[2]) - (h.v[0] * p.x + h.v[1] * p.y + h.v[2]);
+    // Where the rider is not drawn it must leave the target as it is: white multiplies by 1,
+    // black adds nothing.
+    const unsigned char identity = r.blend == BlendMode::Multiply ? 255 : 0;
+    // A repeating rider is the same a whole period on: the key keeps the shift under one.
+    const float shift = hi.wrapX == WrapMode::Repeat ? du - std::floor(du) : du;
+    const Texture* pack = textures_.riderPack(hi.path(), ri.path(), hi.wrapX, hi.wrapY, shift, dv, r.rect[1], r.rect[3],
+                                              identity);
+    if (!pack) continue;
+    h.tex = pack->id;
+    h.source = LayerStack::Source::Host;
+    r.source = LayerStack::Source::RiderGrey;
+    ++i;
+  }
 }
 
 bool Renderer::collectLayers(const DisplayObject& o, const State& parent, LayerStack& out, Point at) {
@@ -127,14 +187,17 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
   if (area.empty()) return false;
   const Point middle{(area.x0 + area.x1) / 2, (area.y0 + area.y1) / 2};
   LayerStack stack;
-  activeMerge_ = prepareMerged(g, s) ? &merged_[g.id()] : nullptr;
+  activeMerge_ = prepareMerged(g, s, sharedFetches_) ? &merged_[g.id()] : nullptr;
   const auto& kids = g.children();
+  int rider = -1;  // the layer riding in the product's alpha
   for (size_t i = 0; i < kids.size(); ++i) {
     if (!activeMerge_ || kids[i].get() != activeMerge_->first) {
+      const int before = stack.count;
       if (!collectLayers(*kids[i], in, stack, middle)) {
         activeMerge_ = nullptr;
         return false;
       }
+      if (activeMerge_ && kids[i].get() == activeMerge_->rider && stack.count == before + 1) rider = before;
       continue;
     }
     // The run of multiplied pictures as the one picture of their product (rows bottom-up).
@@ -150,6 +213,11 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
     LayerStack::Layer& l = stack.layers[stack.count++];
     l.tex = run.tex;
     l.blend = BlendMode::Multiply;
+    // Its alpha holds the rider's coverage: the product is read as colour alone.
+    if (run.rider) {
+      l.source = LayerStack::Source::Host;
+      if (rider >= 0) stack.layers[rider].source = LayerStack::Source::RiderAlpha;
+    }
     l.u[0] = toUv.a; l.u[1] = toUv.c; l.u[2] = toUv.tx;
     l.v[0] = toUv.b; l.v[1] = toUv.d; l.v[2] = toUv.ty;
     l.rect[0] = 0;
@@ -186,6 +254,8 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
     clipBy(square, 4);
   }
   markCovers(stack, poly, n);
+  if (sharedFetches_) packRiders(stack, poly, n);
+  pairRiders(stack);
   const int masks = batcher_.maskState(s.mask).count;
   if (!stackPrograms_.prepare(res_.console(), stackKey(stack, masks), frame_)) return false;
   if (masks > 0 && unmasking_ && s.solidN > 0 && !stackPrograms_.prepare(res_.console(), stackKey(stack, 0), frame_))
@@ -211,7 +281,15 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
   const float c[4] = {s.alpha, s.alpha, s.alpha, s.alpha};
   const float box[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
   const Affine toUv{};  // the stack computes its own coordinates
+  // An opaque first layer over every pixel keeps the composition opaque (each blend leaves
+  // an alpha of 1 at 1): where no mask thins it, blending it over the screen gives its own
+  // colour, so it is written without blending (on llvmpipe, no read of the screen).
+  const LayerStack::Layer& bottom = stack.layers[0];
+  replaceUnmasked_ = targetDepth_ == 0 && clearBlack_ && s.alpha >= 1 && bottom.blend == BlendMode::Normal &&
+                     bottom.covers && bottom.opaque && bottom.color[3] >= 1 &&
+                     (bottom.source == LayerStack::Source::Own || bottom.source == LayerStack::Source::Host);
   if (!emitByTiles(0, part, poly, n, toUv, c, box)) emitPolygon(0, part, poly, n, toUv, c, box);
+  replaceUnmasked_ = false;
   return true;
 }
 

@@ -183,9 +183,16 @@ bool multipliedPicture(const DisplayObject& o) {
   if (o.kind() != Kind::Image || !o.isVisible || !(o.alpha > 0) || o.blend != BlendMode::Multiply || o.mask) return false;
   return static_cast<const Image&>(o).loaded() && !static_cast<const Image&>(o).globeStrip;
 }
+/// A picture that may ride in a product's alpha: drawn, unmasked, not a strip, one frame.
+bool riderPicture(const DisplayObject& o) {
+  if (o.kind() != Kind::Image || !o.isVisible || !(o.alpha > 0) || o.blend == BlendMode::Multiply || o.mask) return false;
+  const Image& img = static_cast<const Image&>(o);
+  return img.loaded() && !img.globeStrip && img.u0 == 0 && img.v0 == 0 &&
+         img.u1 == static_cast<float>(img.texW) && img.v1 == static_cast<float>(img.texH);
+}
 }  // namespace
 
-bool Renderer::prepareMerged(Group& g, const State& s) {
+bool Renderer::prepareMerged(Group& g, const State& s, bool withRider) {
   const auto& kids = g.children();
   size_t at = 0, n = 0;
   for (size_t i = 0; i < kids.size() && n < 2; ++i) {
@@ -230,6 +237,31 @@ bool Renderer::prepareMerged(Group& g, const State& s) {
                              static_cast<float>(t->id)});
   }
   if (b.empty()) return false;
+  // The rider: the last white picture before the run. A composition reads the product only
+  // inside the mask's square, so the product must span that square for the rider to be whole.
+  const Image* rider = nullptr;
+  const Texture* riderTex = nullptr;
+  if (withRider && g.mask && g.mask->width > 0 && g.mask->height > 0) {
+    const Mask& mk = *g.mask;
+    const float hw = std::fabs(mk.xScale) * static_cast<float>(mk.width) * 0.5f;
+    const float hh = std::fabs(mk.yScale) * static_cast<float>(mk.height) * 0.5f;
+    const bool spans = b.xMin <= mk.x - hw && b.xMax >= mk.x + hw && b.yMin <= mk.y - hh && b.yMax >= mk.y + hh;
+    for (size_t i = at; spans && i-- > 0;) {
+      if (!riderPicture(*kids[i])) continue;
+      const Image& img = static_cast<const Image&>(*kids[i]);
+      const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY, false);
+      if (!t || !t->white) continue;
+      rider = &img;
+      riderTex = t;
+      break;
+    }
+  }
+  if (rider) {
+    const Affine l = rider->localTransform();
+    const Bounds lb = rider->localBounds();
+    look.insert(look.end(), {-1, l.a, l.b, l.c, l.d, l.tx, l.ty, lb.xMin, lb.yMin, lb.xMax, lb.yMax,
+                             static_cast<float>(riderTex->id)});
+  }
   const int w = static_cast<int>(std::ceil((b.xMax - b.xMin) * density));
   const int h = static_cast<int>(std::ceil((b.yMax - b.yMin) * density));
   if (w <= 0 || h <= 0 || w > maxTexture_ || h > maxTexture_) return false;
@@ -239,6 +271,7 @@ bool Renderer::prepareMerged(Group& g, const State& s) {
   MergedRun& run = merged_[g.id()];
   run.first = kids[at].get();
   run.count = static_cast<int>(n);
+  run.rider = rider;
   const bool kept = run.used + 1 == frame_ || run.used == frame_;
   run.used = frame_;
   if (kept && run.look == look && run.tex == target->tex && run.tw == tw && run.th == th) return true;
@@ -266,6 +299,25 @@ bool Renderer::prepareMerged(Group& g, const State& s) {
   curTargetW_ = tw;
   curTargetH_ = th;
   for (size_t i = at; i < at + n; ++i) walk(*kids[i], cs);
+  if (rider) {
+    // The alpha channel: cleared, then the rider's texels as they are (its colour and
+    // opacity belong to its layer in the composition).
+    batcher_.setAlphaOnly(true);
+    const float none[4] = {0, 0, 0, 0}, full[4] = {1, 1, 1, 1};
+    const float open[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
+    const Point all[4] = {{0, 0}, {static_cast<float>(w), 0}, {static_cast<float>(w), static_cast<float>(h)},
+                          {0, static_cast<float>(h)}};
+    emitPolygon(textures_.white().id, cs, all, 4, Affine{0, 0, 0, 0, 0.5f, 0.5f}, none, open);
+    const Affine m = cs.m * rider->localTransform();
+    const Bounds lb = rider->localBounds();
+    const PictureCoords pc = pictureCoords(*rider, *riderTex, lb, m);
+    if (pc.mapped) {
+      const Point px[4] = {m.apply(lb.xMin, lb.yMin), m.apply(lb.xMax, lb.yMin), m.apply(lb.xMax, lb.yMax),
+                           m.apply(lb.xMin, lb.yMax)};
+      emitPolygon(riderTex->id, cs, px, 4, pc.toUv, full, pc.box);
+    }
+    batcher_.setAlphaOnly(false);
+  }
   curTargetW_ = outerW;
   curTargetH_ = outerH;
   --targetDepth_;

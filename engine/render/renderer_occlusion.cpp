@@ -396,6 +396,7 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
       if (pass == 3 ? k < 3 : k != pass) continue;
       const bool flat = k >= 3;
       const State& st = (flat ? unflat(k) : k) == 2 ? open : s;
+      if (replaceUnmasked_) batcher_.setReplace(k == 2);
       const GLuint pieceTex = flat ? white : tex;
       const float* pieceColour = flat ? flatColour[(k - 3) / 2] : c;
       const float* pieceBox = flat ? kOpenBox : box;
@@ -427,6 +428,7 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
       if (flat) stats_.flatPixels += area;
     }
   }
+  if (replaceUnmasked_) batcher_.setReplace(false);
   pieces_.clear();
   stats_.coveredPixels += after - before;
   return true;

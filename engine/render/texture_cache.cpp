@@ -1,5 +1,9 @@
 #include "engine/render/texture_cache.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include <stb/stb_image.h>
 
 #include "engine/display/resources.h"
@@ -48,6 +52,7 @@ size_t TextureCache::bytes() const {
     for (const auto* slots : {&e.image, &e.mask})
       for (const Slot& s : *slots) sum += s.tex.bytes + s.other.bytes;
   for (const auto& [id, t] : texts_) sum += t.tex.bytes;
+  for (const auto& [key, p] : packs_) sum += p.tex.bytes;
   return sum;
 }
 
@@ -78,6 +83,8 @@ void TextureCache::release() {
   entries_.clear();
   for (auto& [id, t] : texts_) drop(t.tex);
   texts_.clear();
+  for (auto& [key, p] : packs_) drop(p.tex);
+  packs_.clear();
   drop(white_);
 }
 
@@ -158,6 +165,7 @@ bool TextureCache::load(const std::string& path, WrapMode wx, WrapMode wy, bool 
   }
   const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
   Channels channels = Channels::Same;
+  out.white = out.grey = false;
   if (asMask) {
     const bool hasAlpha = comp == 2 || comp == 4;
     unsigned char* p = data;
@@ -168,11 +176,92 @@ bool TextureCache::load(const std::string& path, WrapMode wx, WrapMode wy, bool 
   } else {
     premultiply(data, n);
     channels = channelsOf(data, n);
+    out.grey = channels == Channels::Grey;
+    out.white = channels == Channels::GreyAlpha || channels == Channels::Grey;
+    for (size_t i = 0; i < n && out.white; ++i) out.white = data[i * 4] == data[i * 4 + 3];
   }
   out.cover = computeCover(data, w, h);  // reads all four channels: before packing
   upload(out, w, h, data, channels, wx, wy, upright && !asMask);
   stbi_image_free(data);
   return true;
+}
+
+const Texture* TextureCache::riderPack(const std::string& host, const std::string& rider, WrapMode wx, WrapMode wy,
+                                       float du, float dv, float vLo, float vHi, unsigned char identity) {
+  if (!epoxy_is_desktop_gl() || !swizzle_) return nullptr;  // GLES reads no texture back
+  const Texture* h = image(host, wx, wy, false);
+  const Texture* r = image(rider, wx, wy, false);
+  if (!h || !r || !r->grey || h->w != r->w || h->h != r->h || !h->cover || !h->cover->opaque) return nullptr;
+  const int w = h->w, ht = h->h;
+  // In steps of 1/64 texel, so that rounding in the shift from frame to frame makes no new pack.
+  auto step = [](float d, int size) { return std::round(d * static_cast<float>(size) * 64) / (static_cast<float>(size) * 64); };
+  du = step(du, w);
+  dv = step(dv, ht);
+  vLo = step(vLo, ht);
+  vHi = step(vHi, ht);
+  char params[96];
+  std::snprintf(params, sizeof params, "|%d%d|%.7f|%.7f|%.7f|%.7f|%d", static_cast<int>(wx), static_cast<int>(wy), du, dv,
+                vLo, vHi, identity);
+  const std::string key = host + "|" + rider + params;
+  if (auto it = packs_.find(key); it != packs_.end()) {
+    it->second.lastFrame = frame_;
+    return &it->second.tex;
+  }
+  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(ht);
+  std::vector<unsigned char> texels(n * 4), grey(n);
+  // The host's own texels (the picture as uploaded, in either order or packed grey).
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glBindTexture(GL_TEXTURE_2D, h->id);
+  if (h->fullColour) {
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  } else {
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, grey.data());
+    for (size_t i = 0; i < n; ++i) texels[i * 4] = texels[i * 4 + 1] = texels[i * 4 + 2] = grey[i];
+  }
+  glBindTexture(GL_TEXTURE_2D, r->id);
+  if (r->fullColour) {
+    std::vector<unsigned char> rgba(n * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    for (size_t i = 0; i < n; ++i) grey[i] = rgba[i * 4];
+  } else {
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, grey.data());
+  }
+  // The rider's texel at (x, y) as its sampler wraps it.
+  auto at = [&](int x, int y) {
+    auto fold = [](int q, int size, WrapMode m) {
+      if (m == WrapMode::Repeat) return ((q % size) + size) % size;
+      if (m == WrapMode::Mirror) {
+        const int p = ((q % (2 * size)) + 2 * size) % (2 * size);
+        return p < size ? p : 2 * size - 1 - p;
+      }
+      return std::clamp(q, 0, size - 1);
+    };
+    return static_cast<float>(grey[static_cast<size_t>(fold(y, ht, wy)) * static_cast<size_t>(w) + static_cast<size_t>(fold(x, w, wx))]);
+  };
+  for (int y = 0; y < ht; ++y) {
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(ht) + dv;
+    const bool drawn = v >= vLo && v < vHi;
+    const float fy = v * static_cast<float>(ht) - 0.5f;
+    const int y0 = static_cast<int>(std::floor(fy));
+    const float ty = fy - static_cast<float>(y0);
+    for (int x = 0; x < w; ++x) {
+      unsigned char& a = texels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3];
+      if (!drawn) {
+        a = identity;
+        continue;
+      }
+      const float fx = ((static_cast<float>(x) + 0.5f) / static_cast<float>(w) + du) * static_cast<float>(w) - 0.5f;
+      const int x0 = static_cast<int>(std::floor(fx));
+      const float tx = fx - static_cast<float>(x0);
+      const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * tx;
+      const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * tx;
+      a = static_cast<unsigned char>(std::lround(std::clamp(top + (bottom - top) * ty, 0.0f, 255.0f)));
+    }
+  }
+  Pack& p = packs_[key];
+  p.lastFrame = frame_;
+  uploadTexels(p.tex, w, ht, texels.data(), Channels::Rgba, wx, wy);
+  return &p.tex;
 }
 
 const Texture* TextureCache::lookup(const std::string& path, WrapMode wx, WrapMode wy, bool asMask, bool upright) {
@@ -240,6 +329,11 @@ void TextureCache::endFrame(unsigned frame) {
           s = Slot{};  // loads again when next drawn
         }
   }
+  std::erase_if(packs_, [frame](auto& e) {
+    if (frame - e.second.lastFrame <= kKeepPictureFrames) return false;
+    glDeleteTextures(1, &e.second.tex.id);
+    return true;
+  });
   evict_.clear();
   for (const auto& [id, t] : texts_)
     if (frame - t.lastFrame > kKeepFrames) evict_.push_back(id);

@@ -28,6 +28,8 @@ struct Texture {
   size_t bytes = 0;  ///< what its texels take (one, two or four a texel)
   bool windowOrder = false;  ///< four bytes a texel in BGRA order (TextureCache::setWindowOrder)
   bool fullColour = false;   ///< four bytes a texel, in either order
+  bool white = false;        ///< a picture whose premultiplied texels all have r = g = b = a
+  bool grey = false;         ///< a picture whose texels all have r = g = b and alpha 1
   std::shared_ptr<const PictureCover> cover;  ///< pictures and masks; null for text and white
 };
 
@@ -52,6 +54,14 @@ public:
   /// is given in BGRA order (llvmpipe's fast path takes no other) and one drawn otherwise in
   /// RGBA (its slow path fetches that a little faster); a picture drawn both ways keeps both.
   const Texture* image(const std::string& path, WrapMode wx, WrapMode wy, bool upright = true);
+  /// What a rider's sample sits where (LayerStack::Source::RiderGrey): `host`'s colour in
+  /// red, green and blue (an opaque picture) and in alpha `rider`'s grey (an opaque grey
+  /// picture of the same size) at `du`, `dv` texture coordinates from each texel, or
+  /// `identity` where the rider's coordinate v leaves [vLo, vHi] (it is not drawn there).
+  /// The rider is filtered as its wrapping filters it. nullptr where the pictures do not
+  /// qualify or the context cannot read textures back (GLES). Kept while drawn, like pictures.
+  const Texture* riderPack(const std::string& host, const std::string& rider, WrapMode wx, WrapMode wy, float du,
+                           float dv, float vLo, float vHi, unsigned char identity);
   /// A mask: the picture's alpha, or its luminance when it has no alpha channel.
   const Texture* mask(const std::string& path, WrapMode wx, WrapMode wy);
   const Texture& white() const { return white_; }
@@ -102,6 +112,11 @@ private:
   Texture white_;
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_map<unsigned long long, TextTex> texts_;
+  struct Pack {
+    Texture tex;
+    unsigned lastFrame = 0;
+  };
+  std::unordered_map<std::string, Pack> packs_;  // by what they hold (riderPack())
   std::vector<unsigned long long> evict_;
   int uploads_ = 0;
   unsigned frame_ = 0;  // the frame being drawn (the last endFrame's + 1)
