@@ -14,6 +14,8 @@ constexpr int kLayerBits = 6;
 constexpr int kCountShift = kLayerBits * kMaxStackLayers;
 int layersOf(uint64_t key) { return static_cast<int>((key >> kCountShift) & 0xF); }
 int masksOf(uint64_t key) { return static_cast<int>((key >> (kCountShift + 4)) & 0x3); }
+constexpr int kEachLayerBit = kCountShift + 6;
+bool masksEachLayer(uint64_t key) { return ((key >> kEachLayerBit) & 1) != 0; }
 uint64_t layerBits(uint64_t key, int i) { return (key >> (kLayerBits * i)) & 0x3F; }
 BlendMode blendOf(uint64_t key, int i) { return static_cast<BlendMode>(layerBits(key, i) & 0x3); }
 bool testsRect(uint64_t key, int i) { return (layerBits(key, i) & 0x4) != 0; }
@@ -70,6 +72,14 @@ FIN vec4 v_color;
     if (rides(key, i)) open[pending++] = i;
     else if (sourceOf(key, i) == LayerStack::Source::Host && pending > 0) hostOf[open[--pending]] = i;
   }
+  const bool each = masksEachLayer(key) && masks > 0;
+  if (each) {
+    s += "  float m = 1.0;\n";
+    for (int i = 0; i < masks; ++i) {
+      const std::string k = std::to_string(i);
+      s += "  m *= maskValue(u_m" + k + ", v_mask[" + k + "], u_maskClamp[" + k + "]);\n";
+    }
+  }
   for (int i = 0; i < layers; ++i) {
     if (sourceOf(key, i) != LayerStack::Source::Host) continue;
     const std::string k = std::to_string(i);
@@ -100,6 +110,7 @@ FIN vec4 v_color;
       s += "  uv = v_l[" + k + "];\n  r = u_rect[" + k + "];\n";
       s += "  s *= step(r.x, uv.x) * (1.0 - step(r.z, uv.x)) * step(r.y, uv.y) * (1.0 - step(r.w, uv.y));\n";
     }
+    if (each) s += "  s *= m;\n";
     // The target's blend equations (batcher.cpp), clamped as an 8-bit target would be.
     switch (blendOf(key, i)) {
       case BlendMode::Normal: s += "  acc = s + acc * (1.0 - s.a);\n"; break;
@@ -111,7 +122,7 @@ FIN vec4 v_color;
     }
   }
   s += "  vec4 o = acc * v_color;\n";
-  for (int i = 0; i < masks; ++i) {
+  for (int i = 0; i < masks && !each; ++i) {
     const std::string k = std::to_string(i);
     s += "  o *= maskValue(u_m" + k + ", v_mask[" + k + "], u_maskClamp[" + k + "]);\n";
   }
@@ -122,7 +133,8 @@ FIN vec4 v_color;
 }  // namespace
 
 uint64_t stackKey(const LayerStack& stack, int masks) {
-  uint64_t key = static_cast<uint64_t>(stack.count) << kCountShift | static_cast<uint64_t>(masks) << (kCountShift + 4);
+  uint64_t key = static_cast<uint64_t>(stack.count) << kCountShift | static_cast<uint64_t>(masks) << (kCountShift + 4) |
+                 static_cast<uint64_t>(stack.maskEachLayer && masks > 0) << kEachLayerBit;
   for (int i = 0; i < stack.count; ++i) {
     const LayerStack::Layer& l = stack.layers[i];
     const bool open = l.box[0] <= -kNoUvClamp && l.box[1] <= -kNoUvClamp && l.box[2] >= kNoUvClamp && l.box[3] >= kNoUvClamp;

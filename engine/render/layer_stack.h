@@ -47,6 +47,9 @@ struct LayerStack {
   };
   int count = 0;
   Layer layers[kMaxStackLayers];
+  /// The masks thin each layer before it is blended, as when each picture is drawn through
+  /// them into a transparent target (a snapshot's content), instead of the composition once.
+  bool maskEachLayer = false;
 };
 
 /// Identifies the program a stack needs with `masks` masks active.

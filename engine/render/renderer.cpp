@@ -522,7 +522,8 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
   const int outerW = curTargetW_, outerH = curTargetH_;
   curTargetW_ = pw;
   curTargetH_ = ph;
-  for (const auto& c : snap.children()) walk(*c, inner);
+  if (paintClear || snap.clearColor.a > 0 || !drawContentFused(snap, inner, pw, ph))
+    for (const auto& c : snap.children()) walk(*c, inner);
   curTargetW_ = outerW;
   curTargetH_ = outerH;
   --targetDepth_;

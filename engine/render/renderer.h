@@ -152,6 +152,11 @@ private:
   /// side-by-side copies of a strip are joined), composed in one pass over `region` and
   /// drawn through the group's mask. False (nothing drawn) otherwise.
   bool drawFused(Group& g, const State& s, const PixelRect& region);
+  /// A snapshot's content, when it is nothing but pictures over a transparent clear,
+  /// composed in one pass over its target (`inner`: the content pass's state, masks pushed),
+  /// each layer thinned by the masks as if drawn through them on its own. False (nothing
+  /// drawn) otherwise.
+  bool drawContentFused(Snapshot& snap, const State& inner, int pw, int ph);
   /// Adds the object's pictures to `out`; false when it holds anything else. `at` is a pixel
   /// of the region (where strip copies are compared).
   bool collectLayers(const DisplayObject& o, const State& parent, LayerStack& out, Point at);

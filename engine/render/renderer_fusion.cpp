@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/display/image.h"
+#include "engine/display/snapshot.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -290,6 +291,45 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
                      (bottom.source == LayerStack::Source::Own || bottom.source == LayerStack::Source::Host);
   if (!emitByTiles(0, part, poly, n, toUv, c, box)) emitPolygon(0, part, poly, n, toUv, c, box);
   replaceUnmasked_ = false;
+  return true;
+}
+
+bool Renderer::drawContentFused(Snapshot& snap, const State& inner, int pw, int ph) {
+  if (!fusion_) return false;
+  const PixelRect area = inner.clip.intersect({0, 0, static_cast<float>(pw), static_cast<float>(ph)});
+  if (area.empty()) return false;
+  const Point middle{(area.x0 + area.x1) / 2, (area.y0 + area.y1) / 2};
+  LayerStack stack;
+  for (const auto& c : snap.children())
+    if (!collectLayers(*c, inner, stack, middle)) return false;
+  if (stack.count < 2) return false;  // nothing to join
+  stack.maskEachLayer = true;
+  Point poly[48] = {{area.x0, area.y0}, {area.x1, area.y0}, {area.x1, area.y1}, {area.x0, area.y1}};
+  int n = 4;
+  if (trimming_ && inner.maskPolyN >= 3) {
+    Point cut[48];
+    n = clipConvex(poly, 4, inner.maskPoly, inner.maskPolyN, cut, 48);
+    if (n <= 0) return true;  // the masks leave nothing
+    std::copy_n(cut, n, poly);
+  }
+  markCovers(stack, poly, n);
+  if (sharedFetches_) packRiders(stack, poly, n);
+  pairRiders(stack);
+  const int masks = batcher_.maskState(inner.mask).count;
+  if (!stackPrograms_.prepare(res_.console(), stackKey(stack, masks), frame_)) return false;
+  if (masks > 0 && unmasking_ && inner.solidN > 0 && !stackPrograms_.prepare(res_.console(), stackKey(stack, 0), frame_))
+    return false;
+  State part = inner;
+  part.clip = area;
+  part.blend = BlendMode::Normal;  // over the transparent clear: the composition itself
+  curSeq_ = -1;
+  const Point px[4] = {{area.x0, area.y0}, {area.x1, area.y0}, {area.x1, area.y1}, {area.x0, area.y1}};
+  if (!admit(px, part)) return true;
+  stats_.coveredPixels += static_cast<double>(polygonArea(poly, n)) - static_cast<double>(clippedArea(px, 4, part.clip));
+  part.stack = batcher_.addStack(stack);
+  const float c[4] = {1, 1, 1, 1};
+  const float box[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
+  if (!emitByTiles(0, part, poly, n, Affine{}, c, box)) emitPolygon(0, part, poly, n, Affine{}, c, box);
   return true;
 }
 
