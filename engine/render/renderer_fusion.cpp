@@ -53,7 +53,10 @@ void markCovers(LayerStack& stack, const Point* poly, int n) {
     for (int k = 0; k < n; ++k) {
       const Point& p = poly[k];
       const float u = l.u[0] * p.x + l.u[1] * p.y + l.u[2], v = l.v[0] * p.x + l.v[1] * p.y + l.v[2];
-      l.covers = l.covers && u >= l.rect[0] && u <= l.rect[2] && v >= l.rect[1] && v <= l.rect[3];
+      // Rounding may put a corner on the picture's edge a hair outside (a strip as tall as
+      // the mask's square, turned): that far is no pixel.
+      constexpr float kEdge = 1e-5f;
+      l.covers = l.covers && u >= l.rect[0] - kEdge && u <= l.rect[2] + kEdge && v >= l.rect[1] - kEdge && v <= l.rect[3] + kEdge;
     }
   }
 }
@@ -73,6 +76,13 @@ void pairRiders(LayerStack& stack) {
     }
   }
   for (int k = 0; k < pending; ++k) stack.layers[open[k]].source = LayerStack::Source::Own;
+}
+
+int riders(const LayerStack& stack) {
+  int n = 0;
+  for (int i = 0; i < stack.count; ++i)
+    n += stack.layers[i].source == LayerStack::Source::RiderAlpha || stack.layers[i].source == LayerStack::Source::RiderGrey;
+  return n;
 }
 
 }  // namespace
@@ -279,6 +289,7 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
     return true;
   }
   part.stack = batcher_.addStack(stack);
+  stats_.sharedFetches += riders(stack);
   const float c[4] = {s.alpha, s.alpha, s.alpha, s.alpha};
   const float box[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
   const Affine toUv{};  // the stack computes its own coordinates
@@ -327,6 +338,7 @@ bool Renderer::drawContentFused(Snapshot& snap, const State& inner, int pw, int 
   if (!admit(px, part)) return true;
   stats_.coveredPixels += static_cast<double>(polygonArea(poly, n)) - static_cast<double>(clippedArea(px, 4, part.clip));
   part.stack = batcher_.addStack(stack);
+  stats_.sharedFetches += riders(stack);
   const float c[4] = {1, 1, 1, 1};
   const float box[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
   if (!emitByTiles(0, part, poly, n, Affine{}, c, box)) emitPolygon(0, part, poly, n, Affine{}, c, box);

@@ -183,6 +183,17 @@ bool multipliedPicture(const DisplayObject& o) {
   if (o.kind() != Kind::Image || !o.isVisible || !(o.alpha > 0) || o.blend != BlendMode::Multiply || o.mask) return false;
   return static_cast<const Image&>(o).loaded() && !static_cast<const Image&>(o).globeStrip;
 }
+/// Whether a picture fades out before its edges: the product resamples a rider onto its own
+/// grain, which would soften a hard edge that the picture drawn alone keeps.
+bool clearBorder(const QuietCells& q) {
+  if (q.cols < 2 || q.rows < 2 || q.flags.size() < static_cast<size_t>(q.cols) * static_cast<size_t>(q.rows)) return false;
+  auto clear = [&q](int c, int r) { return (q.flags[static_cast<size_t>(r) * static_cast<size_t>(q.cols) + static_cast<size_t>(c)] & QuietCells::kClear) != 0; };
+  for (int c = 0; c < q.cols; ++c)
+    if (!clear(c, 0) || !clear(c, q.rows - 1)) return false;
+  for (int r = 0; r < q.rows; ++r)
+    if (!clear(0, r) || !clear(q.cols - 1, r)) return false;
+  return true;
+}
 /// A picture that may ride in a product's alpha: drawn, unmasked, not a strip, one frame.
 bool riderPicture(const DisplayObject& o) {
   if (o.kind() != Kind::Image || !o.isVisible || !(o.alpha > 0) || o.blend == BlendMode::Multiply || o.mask) return false;
@@ -220,8 +231,11 @@ bool Renderer::prepareMerged(Group& g, const State& s, bool withRider) {
       grain = std::max({grain, std::fabs(img.u1 - img.u0) / (lb.xMax - lb.xMin) / k,
                         std::fabs(img.v1 - img.v0) / (lb.yMax - lb.yMin) / k});
   }
-  const float fine = grain > 0 ? std::min(scale, kProductGrain * grain) : scale;
-  const float density = std::exp2(std::ceil(std::log2(fine) * 16) / 16);
+  auto densityFor = [scale](float g) {
+    const float fine = g > 0 ? std::min(scale, kProductGrain * g) : scale;
+    return std::exp2(std::ceil(std::log2(fine) * 16) / 16);
+  };
+  float density = densityFor(grain);
   std::vector<float> look{density, s.tint.r, s.tint.g, s.tint.b, s.tint.a};
   Bounds b;
   for (size_t i = at; i < at + n; ++i) {
@@ -250,7 +264,7 @@ bool Renderer::prepareMerged(Group& g, const State& s, bool withRider) {
       if (!riderPicture(*kids[i])) continue;
       const Image& img = static_cast<const Image&>(*kids[i]);
       const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY, false);
-      if (!t || !t->white) continue;
+      if (!t || !t->white || !t->cover || !clearBorder(t->cover->quiet)) continue;
       rider = &img;
       riderTex = t;
       break;
@@ -259,6 +273,13 @@ bool Renderer::prepareMerged(Group& g, const State& s, bool withRider) {
   if (rider) {
     const Affine l = rider->localTransform();
     const Bounds lb = rider->localBounds();
+    // The product's grain serves the rider's texels too.
+    const float k = std::sqrt(std::fabs(l.det()));
+    if (lb.xMax > lb.xMin && lb.yMax > lb.yMin && k > 0)
+      grain = std::max({grain, std::fabs(rider->u1 - rider->u0) / (lb.xMax - lb.xMin) / k,
+                        std::fabs(rider->v1 - rider->v0) / (lb.yMax - lb.yMin) / k});
+    density = densityFor(grain);
+    look[0] = density;
     look.insert(look.end(), {-1, l.a, l.b, l.c, l.d, l.tx, l.ty, lb.xMin, lb.yMin, lb.xMax, lb.yMax,
                              static_cast<float>(riderTex->id)});
   }

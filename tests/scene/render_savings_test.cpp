@@ -141,6 +141,11 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
     EXPECT_LE(d.beyond, 0.02);
     EXPECT_LE(d.beyond4, 0.001);
     EXPECT_LE(r.stats().coveredPixels, referenceCover);
+    // Every body's clouds share a fetch with their shadow (on the sphere, its shine with the
+    // shading too): the savings have not silently stopped.
+    if (c.runMs == 0) {
+      EXPECT_GE(r.stats().sharedFetches, c.flat ? 1 : 2);
+    }
     std::printf("%s frame %d: max %d levels, %.4f%% beyond 2; cover %.2f -> %.2f screens\n", c.name, frame,
                 d.maxLevel, 100 * d.beyond, referenceCover / (c.w * c.h), r.stats().coveredPixels / (c.w * c.h));
   }

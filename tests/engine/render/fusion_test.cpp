@@ -1,10 +1,12 @@
 // A soft-masked group of pictures composed in one pass must look as the same group composed
 // layer by layer in an offscreen target: every blend mode, opacity and tint, layers that cover
-// only part of the group, and a repeating strip of two copies side by side (joined into one
-// layer, so its seam is where a mistake would show).
+// only part of the group, a repeating strip of two copies side by side (joined into one
+// layer, so its seam is where a mistake would show), and layers that share a fetch. So must a
+// snapshot's content composed in one pass.
 #include <algorithm>
 #include <cmath>
 
+#include "engine/display/snapshot.h"
 #include "tests/engine/render/render_fixture.h"
 
 namespace engine::test {
@@ -36,10 +38,10 @@ protected:
     const std::string ground = picture("ground.png", 32, 16, [](int x, int y) {
       return Rgba{(x * 8) % 256, (y * 16) % 256, ((x + y) * 5) % 256, 255};
     }, 3);
-    const std::string shine = picture("shine.png", 16, 16, [](int x, int y) {
-      const int a = std::clamp(255 - 20 * std::abs(x - 6) - 20 * std::abs(y - 6), 0, 255);
-      return Rgba{a, a, a, a};  // premultiplied white fading out
-    });
+    const std::string shine = picture("shine.png", 32, 32, [](int x, int y) {
+      const float d = std::hypot(x - 13.5f, y - 15.5f);
+      return Rgba{255, 255, 255, static_cast<int>(std::lround(std::clamp(1 - d / 10.0f, 0.0f, 1.0f) * 230))};
+    });  // white, fading out before its edges
     const std::string glow = picture("glow.png", 8, 8, [](int x, int y) { return Rgba{40 * (x % 4), 30 * y, 90, 255}; }, 3);
     const std::string shade = picture("shade.png", 16, 16, [](int x, int) {
       const int v = std::clamp(255 - 14 * x, 0, 255);
@@ -60,6 +62,21 @@ protected:
     add(*strip, ground, 192, 96, 0, 0, BlendMode::Normal);
     add(*strip, ground, 192, 96, 192, 0, BlendMode::Normal);
     add(*g, shine, 80, 80, -10, -10, BlendMode::Normal, 0.8f, {1, 0.9f, 0.7f, 1});
+    // Clouds: a grey shadow strip multiplied a little below and right of its opaque strip,
+    // both moving together (they share a fetch; where the shadow does not reach, above its
+    // top, it must leave the group as it is).
+    auto clouds = Group::create();
+    clouds->x = stripX * 1.2f;
+    g->insert(clouds);
+    const std::string cloud = picture("cloud.png", 32, 16, [](int x, int y) {
+      return Rgba{(x * 16) % 256, 40 + y * 8, 200 - x * 3, 255};
+    }, 3);
+    const std::string cloudShadow = picture("cloudshadow.png", 32, 16, [](int x, int y) {
+      const int v = 120 + (x * 37 + y * 11) % 136;
+      return Rgba{v, v, v, 255};
+    }, 3);
+    for (float x : {6.0f, 198.0f}) add(*clouds, cloudShadow, 192, 96, x, 6, BlendMode::Multiply, 0.7f);
+    for (float x : {0.0f, 192.0f}) add(*clouds, cloud, 192, 96, x, 0, BlendMode::Screen, 0.5f, {0.9f, 1, 0.8f, 1});
     add(*g, glow, 30, 20, 15, 10, BlendMode::Add, 0.7f);  // covers only part of the group
     add(*g, glow, 60, 60, -20, 20, BlendMode::Screen, 0.6f);
     add(*g, shade, 110, 110, 0, 0, BlendMode::Multiply, 0.9f);
@@ -94,6 +111,7 @@ TEST_F(FusionTest, OnePassLooksAsTheLayersComposedOneByOne) {
       draw();  // the second frame as it is drawn from then on (the shading product is kept)
       const std::vector<Rgba> fused = frame();
       EXPECT_LT(renderer_->stats().drawCalls, layeredDraws);
+      EXPECT_EQ(renderer_->stats().sharedFetches, 2) << "the shine in the shading's product, the shadow with its clouds";
       // The layered reference rounds to 8 bits after each of its seven layers; one pass does
       // not, so a pixel may differ by a few levels here and there, never by more.
       int worst = 0, wx = 0, wy = 0, beyond2 = 0;
@@ -161,6 +179,67 @@ TEST_F(FusionTest, TheLeadingPicturesOfAFrameComposeInOnePass) {
     EXPECT_LE(worst, 2);
     if (c.clear.r == 0 && !c.smallFirst) EXPECT_LT(renderer_->stats().drawCalls, layeredDraws);
     else EXPECT_EQ(renderer_->stats().drawCalls, layeredDraws);  // nothing to join
+  }
+}
+
+// A snapshot's content over its transparent clear, through a soft mask: composed in one pass
+// (each layer thinned by the mask, as each would be drawn through it), it must leave the
+// texture the layers drawn one by one leave, a multiplied shadow at the soft edge included.
+TEST_F(FusionTest, ASnapshotsContentComposesInOnePass) {
+  auto back = fillFrame(picture("back.png", 4, 4, Rgba{30, 90, 150, 255}));
+  const std::string soft = picture("softrect.png", 32, 16, [](int x, int y) {
+    const float e = std::min({x + 0.5f, 31.5f - x, y + 0.5f, 15.5f - y});
+    return Rgba{255, 255, 255, static_cast<int>(std::lround(std::clamp(e / 5.0f, 0.0f, 1.0f) * 255))};
+  });
+  const std::string ground = picture("ground.png", 32, 16, [](int x, int y) {
+    return Rgba{(x * 8) % 256, (y * 16) % 256, ((x + y) * 5) % 256, 255};
+  }, 3);
+  const std::string shadow = picture("shadow.png", 32, 16, [](int x, int y) {
+    const int v = 110 + (x * 9 + y * 13) % 146;
+    return Rgba{v, v, v, 255};
+  }, 3);
+  const std::string cloud = picture("cloud.png", 32, 16, [](int x, int y) {
+    return Rgba{(x * 16) % 256, 40 + y * 8, 200 - x * 3, 255};
+  }, 3);
+  for (float scroll : {-20.0f, -57.0f}) {  // both strips span the snapshot
+    SCOPED_TRACE("scrolled " + std::to_string(scroll));
+    root().clear();
+    root().insert(back);
+    auto snap = Snapshot::create(96, 64);
+    snap->x = 60;
+    snap->y = 70;
+    Mask m;
+    m.path = soft;
+    m.wrapX = m.wrapY = WrapMode::Clamp;
+    m.xScale = 3;
+    m.yScale = 4;
+    snap->mask = m;
+    snap->x2 = -20;  // a trapezoid, as the flat ground
+    snap->x3 = 20;
+    root().insert(snap);
+    auto strips = Group::create();
+    strips->x = scroll;
+    snap->insert(strips);
+    for (float x : {0.0f, 96.0f}) add(*strips, ground, 96, 64, x, 0, BlendMode::Normal);
+    for (float x : {3.0f, 99.0f}) add(*strips, shadow, 96, 64, x, 4, BlendMode::Multiply, 0.8f);  // a whole texel off
+    for (float x : {0.0f, 96.0f}) add(*strips, cloud, 96, 64, x, 0, BlendMode::Screen, 0.5f, {0.9f, 1, 0.8f, 1});
+    renderer_->setFusion(false);
+    draw();
+    const std::vector<Rgba> layered = frame();
+    renderer_->setFusion(true);
+    draw();
+    const std::vector<Rgba> fused = frame();
+    EXPECT_EQ(renderer_->stats().sharedFetches, 1) << "the shadow with its clouds";
+    int worst = 0, beyond2 = 0;
+    for (size_t i = 0; i < fused.size(); ++i) {
+      const int d = std::max({std::abs(fused[i].r - layered[i].r), std::abs(fused[i].g - layered[i].g),
+                              std::abs(fused[i].b - layered[i].b)});
+      worst = std::max(worst, d);
+      beyond2 += d > 2;
+    }
+    EXPECT_LE(worst, 4);
+    EXPECT_LE(beyond2, static_cast<int>(fused.size()) / 200);
+    EXPECT_FALSE(near(at(60, 70), Rgba{30, 90, 150, 255}, 10));  // the ground was drawn
   }
 }
 
