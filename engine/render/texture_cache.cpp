@@ -189,24 +189,28 @@ bool TextureCache::load(const std::string& path, WrapMode wx, WrapMode wy, bool 
 const Texture* TextureCache::riderPack(const std::string& host, const std::string& rider, WrapMode wx, WrapMode wy,
                                        float du, float dv, float vLo, float vHi, unsigned char identity) {
   if (!epoxy_is_desktop_gl() || !swizzle_) return nullptr;  // GLES reads no texture back
+  // One pack a pair, made again only when the shift moves by more than rounding from frame
+  // to frame can (1/32 texel): the pictures themselves are not touched while it stands, so
+  // they leave memory once nothing else draws them.
+  char params[32];
+  std::snprintf(params, sizeof params, "|%d%d|%d", static_cast<int>(wx), static_cast<int>(wy), identity);
+  const std::string key = host + "|" + rider + params;
+  Pack& p = packs_[key];
+  if (p.tex.id) {
+    const float tw = static_cast<float>(p.tex.w), th = static_cast<float>(p.tex.h), k = 1.0f / 32;
+    if (std::fabs(p.du - du) * tw <= k && std::fabs(p.dv - dv) * th <= k && std::fabs(p.vLo - vLo) * th <= k &&
+        std::fabs(p.vHi - vHi) * th <= k) {
+      p.lastFrame = frame_;
+      return &p.tex;
+    }
+  }
   const Texture* h = image(host, wx, wy, false);
   const Texture* r = image(rider, wx, wy, false);
-  if (!h || !r || !r->grey || h->w != r->w || h->h != r->h || !h->cover || !h->cover->opaque) return nullptr;
-  const int w = h->w, ht = h->h;
-  // In steps of 1/64 texel, so that rounding in the shift from frame to frame makes no new pack.
-  auto step = [](float d, int size) { return std::round(d * static_cast<float>(size) * 64) / (static_cast<float>(size) * 64); };
-  du = step(du, w);
-  dv = step(dv, ht);
-  vLo = step(vLo, ht);
-  vHi = step(vHi, ht);
-  char params[96];
-  std::snprintf(params, sizeof params, "|%d%d|%.7f|%.7f|%.7f|%.7f|%d", static_cast<int>(wx), static_cast<int>(wy), du, dv,
-                vLo, vHi, identity);
-  const std::string key = host + "|" + rider + params;
-  if (auto it = packs_.find(key); it != packs_.end()) {
-    it->second.lastFrame = frame_;
-    return &it->second.tex;
+  if (!h || !r || !r->grey || h->w != r->w || h->h != r->h || !h->cover || !h->cover->opaque) {
+    if (!p.tex.id) packs_.erase(key);
+    return nullptr;
   }
+  const int w = h->w, ht = h->h;
   const size_t n = static_cast<size_t>(w) * static_cast<size_t>(ht);
   std::vector<unsigned char> texels(n * 4), grey(n);
   // The host's own texels (the picture as uploaded, in either order or packed grey).
@@ -258,8 +262,11 @@ const Texture* TextureCache::riderPack(const std::string& host, const std::strin
       a = static_cast<unsigned char>(std::lround(std::clamp(top + (bottom - top) * ty, 0.0f, 255.0f)));
     }
   }
-  Pack& p = packs_[key];
   p.lastFrame = frame_;
+  p.du = du;
+  p.dv = dv;
+  p.vLo = vLo;
+  p.vHi = vHi;
   uploadTexels(p.tex, w, ht, texels.data(), Channels::Rgba, wx, wy);
   return &p.tex;
 }

@@ -114,9 +114,10 @@ private:
   std::unordered_map<unsigned long long, TextTex> texts_;
   struct Pack {
     Texture tex;
+    float du = 0, dv = 0, vLo = 0, vHi = 0;  // what it was made for
     unsigned lastFrame = 0;
   };
-  std::unordered_map<std::string, Pack> packs_;  // by what they hold (riderPack())
+  std::unordered_map<std::string, Pack> packs_;  // by host, rider, wrapping and identity (riderPack())
   std::vector<unsigned long long> evict_;
   int uploads_ = 0;
   unsigned frame_ = 0;  // the frame being drawn (the last endFrame's + 1)
