@@ -166,6 +166,10 @@ private:
   /// both move together (a cloud strip and its shadow): one fetch of a texture holding both
   /// (TextureCache::riderPack) instead of two. `poly` is the region drawn.
   void packRiders(LayerStack& stack, const Point* poly, int n);
+  /// Settles a collected stack for drawing over `poly` in state `s`: which layers span it,
+  /// which share fetches; and prepares its programs (with the masks of `s`, and without them
+  /// where they are exactly opaque). False when a program is not to be had.
+  bool finishStack(LayerStack& stack, const Point* poly, int n, const State& s);
   /// The frame's first drawings, while they are plain pictures over much of the screen (the
   /// backdrop's layers and stars), composed in one pass (renderer_fusion.cpp).
   struct LeadingRun {

@@ -187,6 +187,16 @@ bool Renderer::collectLayers(const DisplayObject& o, const State& parent, LayerS
   return true;
 }
 
+bool Renderer::finishStack(LayerStack& stack, const Point* poly, int n, const State& s) {
+  markCovers(stack, poly, n);
+  if (sharedFetches_) packRiders(stack, poly, n);
+  pairRiders(stack);
+  const int masks = batcher_.maskState(s.mask).count;
+  if (!stackPrograms_.prepare(res_.console(), stackKey(stack, masks), frame_)) return false;
+  // Where the masks are exactly opaque the pieces go without them (emitByTiles).
+  return masks == 0 || !unmasking_ || s.solidN <= 0 || stackPrograms_.prepare(res_.console(), stackKey(stack, 0), frame_);
+}
+
 bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
   if (g.globeRadius > 0 || s.globeR > 0) return false;
   // The layers see the group's tint but not its opacity or blending: those belong to the
@@ -264,13 +274,7 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
                              s.m.apply(mk.x + hw, mk.y + hh), s.m.apply(mk.x - hw, mk.y + hh)};
     clipBy(square, 4);
   }
-  markCovers(stack, poly, n);
-  if (sharedFetches_) packRiders(stack, poly, n);
-  pairRiders(stack);
-  const int masks = batcher_.maskState(s.mask).count;
-  if (!stackPrograms_.prepare(res_.console(), stackKey(stack, masks), frame_)) return false;
-  if (masks > 0 && unmasking_ && s.solidN > 0 && !stackPrograms_.prepare(res_.console(), stackKey(stack, 0), frame_))
-    return false;
+  if (!finishStack(stack, poly, n, s)) return false;
 
   // The first walk numbered the subtree's drawings; the composition takes the last of them.
   const auto counted = isolatedSeqs_.find(g.id());
@@ -323,13 +327,7 @@ bool Renderer::drawContentFused(Snapshot& snap, const State& inner, int pw, int 
     if (n <= 0) return true;  // the masks leave nothing
     std::copy_n(cut, n, poly);
   }
-  markCovers(stack, poly, n);
-  if (sharedFetches_) packRiders(stack, poly, n);
-  pairRiders(stack);
-  const int masks = batcher_.maskState(inner.mask).count;
-  if (!stackPrograms_.prepare(res_.console(), stackKey(stack, masks), frame_)) return false;
-  if (masks > 0 && unmasking_ && inner.solidN > 0 && !stackPrograms_.prepare(res_.console(), stackKey(stack, 0), frame_))
-    return false;
+  if (!finishStack(stack, poly, n, inner)) return false;
   State part = inner;
   part.clip = area;
   part.blend = BlendMode::Normal;  // over the transparent clear: the composition itself
