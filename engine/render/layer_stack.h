@@ -22,8 +22,9 @@ class Image;
 constexpr int kMaxStackLayers = 8;
 constexpr size_t kMaxStackPrograms = 24;
 /// Frames a stack program may go unused before it is deleted (a body's stack is used while it
-/// is shown; the driver's code for it is a megabyte or so).
-constexpr unsigned kStackProgramIdleFrames = 600;
+/// is shown; the driver's code for it is a megabyte or so, and the bodies before it would
+/// otherwise keep theirs for long after they went).
+constexpr unsigned kStackProgramIdleFrames = 300;
 
 struct LayerStack {
   /// Where a layer's sample comes from. Two layers may share one fetch (a fetch costs a
