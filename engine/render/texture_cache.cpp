@@ -190,8 +190,7 @@ const Texture* TextureCache::riderPack(const std::string& host, const std::strin
                                        float du, float dv, float vLo, float vHi, unsigned char identity) {
   if (!epoxy_is_desktop_gl() || !swizzle_) return nullptr;  // GLES reads no texture back
   // One pack a pair, made again only when the shift moves by more than rounding from frame
-  // to frame can (1/32 texel): the pictures themselves are not touched while it stands, so
-  // they leave memory once nothing else draws them.
+  // to frame can (1/32 texel).
   char params[32];
   std::snprintf(params, sizeof params, "|%d%d|%d", static_cast<int>(wx), static_cast<int>(wy), identity);
   const std::string key = host + "|" + rider + params;
@@ -204,6 +203,9 @@ const Texture* TextureCache::riderPack(const std::string& host, const std::strin
       return &p.tex;
     }
   }
+  // A rider that keeps moving against its host would cost a pack a frame: such a pair is
+  // made again at most twice a second, its layers fetching on their own in between.
+  if (p.tex.id && frame_ - p.made < kRemakeFrames) return nullptr;
   const Texture* h = image(host, wx, wy, false);
   const Texture* r = image(rider, wx, wy, false);
   if (!h || !r || !r->grey || h->w != r->w || h->h != r->h || !h->cover || !h->cover->opaque) {
@@ -263,6 +265,7 @@ const Texture* TextureCache::riderPack(const std::string& host, const std::strin
     }
   }
   p.lastFrame = frame_;
+  p.made = frame_;
   p.du = du;
   p.dv = dv;
   p.vLo = vLo;

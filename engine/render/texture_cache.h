@@ -116,7 +116,9 @@ private:
     Texture tex;
     float du = 0, dv = 0, vLo = 0, vHi = 0;  // what it was made for
     unsigned lastFrame = 0;
+    unsigned made = 0;  // the frame it was last made in
   };
+  static constexpr unsigned kRemakeFrames = 15;
   std::unordered_map<std::string, Pack> packs_;  // by host, rider, wrapping and identity (riderPack())
   std::vector<unsigned long long> evict_;
   int uploads_ = 0;

@@ -133,6 +133,36 @@ TEST_F(FusionTest, OnePassLooksAsTheLayersComposedOneByOne) {
   }
 }
 
+// A shadow that keeps moving against its strip would need a new pack every frame: the pack
+// is made again at most every so many frames, the layers fetching on their own in between,
+// and the group looks as composed layer by layer all along.
+TEST_F(FusionTest, AShadowMovingAgainstItsStripMakesNoPackEveryFrame) {
+  auto back = fillFrame(picture("back.png", 4, 4, Rgba{30, 90, 150, 255}));
+  auto g = layeredGroup(-60);
+  draw();
+  draw();
+  Group& clouds = static_cast<Group&>(*g->child(3));  // strip, shine, clouds, ...
+  ASSERT_EQ(clouds.numChildren(), 4);
+  int uploads = 0, packed = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    for (int k = 1; k <= 2; ++k) clouds.child(k)->x += 0.7f;  // the shadow's two copies, a tenth of a texel
+    draw();
+    uploads += renderer_->stats().textureUploads;
+    packed += renderer_->stats().sharedFetches == 2;
+  }
+  EXPECT_LE(uploads, 3);
+  EXPECT_GE(packed, 1);
+  const std::vector<Rgba> fused = frame();
+  renderer_->setFusion(false);
+  draw();
+  const std::vector<Rgba> layered = frame();
+  int worst = 0;
+  for (size_t i = 0; i < fused.size(); ++i)
+    worst = std::max({worst, std::abs(fused[i].r - layered[i].r), std::abs(fused[i].g - layered[i].g),
+                      std::abs(fused[i].b - layered[i].b)});
+  EXPECT_LE(worst, 5);
+}
+
 // The frame's first pictures (the backdrop's layers) over the black clear: one pass written
 // without blending must leave what the layers drawn one by one leave, and the run must end
 // at a picture too small for it, whatever comes after.
