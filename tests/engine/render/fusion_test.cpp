@@ -90,6 +90,25 @@ protected:
       for (int x = 0; x < kW; ++x) px.push_back(at(x, y));
     return px;
   }
+
+  /// How two frames differ: the largest difference of a channel, where it is, and how many
+  /// pixels differ by more than 2 levels.
+  struct Difference {
+    int worst = 0, x = 0, y = 0, beyond2 = 0;
+  };
+  static Difference compare(const std::vector<Rgba>& got, const std::vector<Rgba>& want) {
+    Difference d;
+    for (size_t i = 0; i < got.size(); ++i) {
+      const int m = std::max({std::abs(got[i].r - want[i].r), std::abs(got[i].g - want[i].g), std::abs(got[i].b - want[i].b)});
+      d.beyond2 += m > 2;
+      if (m > d.worst) {
+        d.worst = m;
+        d.x = static_cast<int>(i % kW);
+        d.y = static_cast<int>(i / kW);
+      }
+    }
+    return d;
+  }
 };
 
 TEST_F(FusionTest, OnePassLooksAsTheLayersComposedOneByOne) {
@@ -114,19 +133,9 @@ TEST_F(FusionTest, OnePassLooksAsTheLayersComposedOneByOne) {
       EXPECT_EQ(renderer_->stats().sharedFetches, 2) << "the shine in the shading's product, the shadow with its clouds";
       // The layered reference rounds to 8 bits after each of its seven layers; one pass does
       // not, so a pixel may differ by a few levels here and there, never by more.
-      int worst = 0, wx = 0, wy = 0, beyond2 = 0;
-      for (size_t i = 0; i < fused.size(); ++i) {
-        const int d = std::max({std::abs(fused[i].r - layered[i].r), std::abs(fused[i].g - layered[i].g),
-                                std::abs(fused[i].b - layered[i].b)});
-        beyond2 += d > 2;
-        if (d > worst) {
-          worst = d;
-          wx = static_cast<int>(i % kW);
-          wy = static_cast<int>(i / kW);
-        }
-      }
-      EXPECT_LE(worst, 5) << "at (" << wx << ", " << wy << ")";
-      EXPECT_LE(beyond2, static_cast<int>(fused.size()) / 200) << "pixels more than 2 levels off";
+      const Difference d = compare(fused, layered);
+      EXPECT_LE(d.worst, 5) << "at (" << d.x << ", " << d.y << ")";
+      EXPECT_LE(d.beyond2, static_cast<int>(fused.size()) / 200) << "pixels more than 2 levels off";
       // The group was drawn at all: its middle differs from the backdrop.
       EXPECT_FALSE(near(at(kCx, kCy), Rgba{30, 90, 150, 255}, 10));
     }
@@ -155,12 +164,7 @@ TEST_F(FusionTest, AShadowMovingAgainstItsStripMakesNoPackEveryFrame) {
   const std::vector<Rgba> fused = frame();
   renderer_->setFusion(false);
   draw();
-  const std::vector<Rgba> layered = frame();
-  int worst = 0;
-  for (size_t i = 0; i < fused.size(); ++i)
-    worst = std::max({worst, std::abs(fused[i].r - layered[i].r), std::abs(fused[i].g - layered[i].g),
-                      std::abs(fused[i].b - layered[i].b)});
-  EXPECT_LE(worst, 5);
+  EXPECT_LE(compare(fused, frame()).worst, 5);
 }
 
 // The frame's first pictures (the backdrop's layers) over the black clear: one pass written
@@ -201,12 +205,7 @@ TEST_F(FusionTest, TheLeadingPicturesOfAFrameComposeInOnePass) {
     const int layeredDraws = renderer_->stats().drawCalls;
     renderer_->setFusion(true);
     draw(c.clear);
-    const std::vector<Rgba> fused = frame();
-    int worst = 0;
-    for (size_t i = 0; i < fused.size(); ++i)
-      worst = std::max({worst, std::abs(fused[i].r - layered[i].r), std::abs(fused[i].g - layered[i].g),
-                        std::abs(fused[i].b - layered[i].b)});
-    EXPECT_LE(worst, 2);
+    EXPECT_LE(compare(frame(), layered).worst, 2);
     if (c.clear.r == 0 && !c.smallFirst) EXPECT_LT(renderer_->stats().drawCalls, layeredDraws);
     else EXPECT_EQ(renderer_->stats().drawCalls, layeredDraws);  // nothing to join
   }
@@ -260,15 +259,9 @@ TEST_F(FusionTest, ASnapshotsContentComposesInOnePass) {
     draw();
     const std::vector<Rgba> fused = frame();
     EXPECT_EQ(renderer_->stats().sharedFetches, 1) << "the shadow with its clouds";
-    int worst = 0, beyond2 = 0;
-    for (size_t i = 0; i < fused.size(); ++i) {
-      const int d = std::max({std::abs(fused[i].r - layered[i].r), std::abs(fused[i].g - layered[i].g),
-                              std::abs(fused[i].b - layered[i].b)});
-      worst = std::max(worst, d);
-      beyond2 += d > 2;
-    }
-    EXPECT_LE(worst, 4);
-    EXPECT_LE(beyond2, static_cast<int>(fused.size()) / 200);
+    const Difference d = compare(fused, layered);
+    EXPECT_LE(d.worst, 4) << "at (" << d.x << ", " << d.y << ")";
+    EXPECT_LE(d.beyond2, static_cast<int>(fused.size()) / 200);
     EXPECT_FALSE(near(at(60, 70), Rgba{30, 90, 150, 255}, 10));  // the ground was drawn
   }
 }
