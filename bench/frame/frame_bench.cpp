@@ -80,7 +80,7 @@ std::string labelOf(const engine::DisplayObject& o) {
 // saving (Renderer::setBinBatches, Renderer::setSharedFetches); empty for the table.
 int worker(int frames, const std::string& only, bool reference, bool layers, bool costs, bool window,
            const std::string& compare) {
-  const bool batches = !compare.empty();
+  const bool comparing = !compare.empty();
   if (!window) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   engine::Console quiet;
@@ -95,7 +95,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
     return 1;
   }
   std::fprintf(stdout, "#gl\t%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  if (batches) std::printf("| scene | without %s (ms) | with (ms) | ratio |\n|---|---|---|---|\n", compare.c_str());
+  if (comparing) std::printf("| scene | without %s (ms) | with (ms) | ratio |\n|---|---|---|---|\n", compare.c_str());
   using clock = std::chrono::steady_clock;
   auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   for (const framebench::Scene& sc : framebench::allScenes()) {
@@ -132,7 +132,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       flat = r.stats().flatPixels;
     }
     r.setCoverageLog(nullptr);
-    if (batches) {
+    if (comparing) {
       // The same frames by a second renderer without the saving (without the batches for
       // llvmpipe's fast path: its pictures in RGBA, its sky fused), four frames each by
       // turns: this machine's speed drifts more between minutes than the difference.

@@ -25,8 +25,6 @@ struct Vertex {
   float uMin, vMin, uMax, vMax;  // texture coordinates are held inside this box (sheet frames)
 };
 
-/// Texture coordinate box that holds nothing back.
-constexpr float kNoUvClamp = 1e9f;
 
 /// Masks active for a draw: texture and target-pixel → mask-uv rows per mask.
 struct MaskState {

@@ -277,6 +277,13 @@ std::shared_ptr<const PictureCover> computeCover(const unsigned char* rgba, int 
   for (size_t i = 0, n = static_cast<size_t>(w) * static_cast<size_t>(h); i < n && c->opaque; ++i) c->opaque = rgba[i * 4 + 3] == 255;
   solidRect(rgba, w, h, c->solid);
   c->quiet = quietCells(rgba, w, h);
+  const QuietCells& q = c->quiet;
+  auto clear = [&q](int col, int row) {
+    return (q.flags[static_cast<size_t>(row) * static_cast<size_t>(q.cols) + static_cast<size_t>(col)] & QuietCells::kClear) != 0;
+  };
+  c->clearBorder = q.cols >= 2 && q.rows >= 2 && q.flags.size() >= static_cast<size_t>(q.cols) * static_cast<size_t>(q.rows);
+  for (int col = 0; col < q.cols && c->clearBorder; ++col) c->clearBorder = clear(col, 0) && clear(col, q.rows - 1);
+  for (int row = 0; row < q.rows && c->clearBorder; ++row) c->clearBorder = clear(0, row) && clear(q.cols - 1, row);
   c->notWhite = hullOf(rgba, w, h, [](const unsigned char* p) { return p[0] != p[3] || p[1] != p[3] || p[2] != p[3]; });
   return c;
 }

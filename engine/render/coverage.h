@@ -77,6 +77,8 @@ struct PictureCover {
   /// included, has alpha exactly 1; empty (uMin >= uMax) when there is none worth keeping.
   float solid[4] = {0, 0, 0, 0};
   QuietCells quiet;
+  /// Every cell along the edges is clear: the picture fades out before its edges.
+  bool clearBorder = false;
 };
 
 /// Computes the cover of premultiplied RGBA texels (top row first). Pictures whose texels

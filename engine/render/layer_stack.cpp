@@ -137,10 +137,8 @@ uint64_t stackKey(const LayerStack& stack, int masks) {
                  static_cast<uint64_t>(stack.maskEachLayer && masks > 0) << kEachLayerBit;
   for (int i = 0; i < stack.count; ++i) {
     const LayerStack::Layer& l = stack.layers[i];
-    const bool open = l.box[0] <= -kNoUvClamp && l.box[1] <= -kNoUvClamp && l.box[2] >= kNoUvClamp && l.box[3] >= kNoUvClamp;
-    const bool rider = l.source == LayerStack::Source::RiderAlpha || l.source == LayerStack::Source::RiderGrey;
-    const uint64_t bits = static_cast<uint64_t>(l.blend) | (l.covers || rider ? 0u : 4u) | (open || rider ? 0u : 8u) |
-                          static_cast<uint64_t>(l.source) << 4;
+    const uint64_t bits = static_cast<uint64_t>(l.blend) | (l.covers || l.rides() ? 0u : 4u) |
+                          (l.openBox() || l.rides() ? 0u : 8u) | static_cast<uint64_t>(l.source) << 4;
     key |= bits << (kLayerBits * i);
   }
   return key;

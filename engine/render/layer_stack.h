@@ -19,6 +19,9 @@ namespace engine {
 class Console;
 class Image;
 
+/// Texture coordinate box that holds nothing back.
+constexpr float kNoUvClamp = 1e9f;
+
 constexpr int kMaxStackLayers = 8;
 constexpr size_t kMaxStackPrograms = 24;
 /// Frames a stack program may go unused before it is deleted (a body's stack is used while it
@@ -45,6 +48,9 @@ struct LayerStack {
     bool opaque = false;  // every texel has alpha 1
     Source source = Source::Own;
     const Image* picture = nullptr;  // the picture (its first copy, for a strip) it draws
+    /// Its coordinates are not held in a box.
+    bool openBox() const { return box[0] <= -kNoUvClamp && box[1] <= -kNoUvClamp && box[2] >= kNoUvClamp && box[3] >= kNoUvClamp; }
+    bool rides() const { return source == Source::RiderAlpha || source == Source::RiderGrey; }
   };
   int count = 0;
   Layer layers[kMaxStackLayers];

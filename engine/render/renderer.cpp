@@ -522,7 +522,7 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
   const int outerW = curTargetW_, outerH = curTargetH_;
   curTargetW_ = pw;
   curTargetH_ = ph;
-  if (paintClear || snap.clearColor.a > 0 || !drawContentFused(snap, inner, pw, ph))
+  if (snap.clearColor.a > 0 || !drawContentFused(snap, inner, pw, ph))  // a painted clear is no transparent start
     for (const auto& c : snap.children()) walk(*c, inner);
   curTargetW_ = outerW;
   curTargetH_ = outerH;

@@ -17,6 +17,12 @@ namespace engine {
 namespace {
 
 bool near(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
+/// Equal but for rounding, relative to their size.
+bool alike(float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max({std::fabs(a), std::fabs(b), 1e-6f}); }
+/// The two layers' coordinates have the same scale and turn: they differ by a shift alone.
+bool sameLinear(const LayerStack::Layer& a, const LayerStack::Layer& b) {
+  return alike(a.u[0], b.u[0]) && alike(a.u[1], b.u[1]) && alike(a.v[0], b.v[0]) && alike(a.v[1], b.v[1]);
+}
 
 /// Joins `l` into `prev` when both are copies of one repeating strip laid side by side: the
 /// same texture, blend, colour and scale, one whole texture width apart along u. Sampling the
@@ -27,9 +33,7 @@ bool joinStrip(LayerStack::Layer& prev, const LayerStack::Layer& l, bool repeats
   if (!repeatsU || prev.tex != l.tex || prev.blend != l.blend) return false;
   for (int i = 0; i < 4; ++i)
     if (!near(prev.color[i], l.color[i], 1e-6f) || !near(prev.box[i], l.box[i], 1e-6f)) return false;
-  auto rel = [](float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max(std::fabs(a), std::fabs(b)); };
-  if (!rel(prev.u[0], l.u[0]) || !rel(prev.u[1], l.u[1]) || !rel(prev.v[0], l.v[0]) || !rel(prev.v[1], l.v[1]))
-    return false;
+  if (!sameLinear(prev, l)) return false;
   auto u = [&](const LayerStack::Layer& k) { return k.u[0] * at.x + k.u[1] * at.y + k.u[2]; };
   auto v = [&](const LayerStack::Layer& k) { return k.v[0] * at.x + k.v[1] * at.y + k.v[2]; };
   // At a pixel of the new copy, the first copy's u is the new copy's u plus `shift`.
@@ -67,12 +71,11 @@ void pairRiders(LayerStack& stack) {
   int open[kMaxStackLayers], pending = 0;
   for (int i = 0; i < stack.count; ++i) {
     LayerStack::Layer& l = stack.layers[i];
-    if (l.source == LayerStack::Source::RiderAlpha || l.source == LayerStack::Source::RiderGrey) {
+    if (l.rides()) {
       open[pending++] = i;
     } else if (l.source == LayerStack::Source::Host && pending > 0) {
       LayerStack::Layer& r = stack.layers[open[--pending]];
-      const bool openBox = l.box[0] <= -kNoUvClamp && l.box[1] <= -kNoUvClamp && l.box[2] >= kNoUvClamp && l.box[3] >= kNoUvClamp;
-      if (!l.covers || !openBox) r.source = LayerStack::Source::Own;
+      if (!l.covers || !l.openBox()) r.source = LayerStack::Source::Own;
     }
   }
   for (int k = 0; k < pending; ++k) stack.layers[open[k]].source = LayerStack::Source::Own;
@@ -80,8 +83,7 @@ void pairRiders(LayerStack& stack) {
 
 int riders(const LayerStack& stack) {
   int n = 0;
-  for (int i = 0; i < stack.count; ++i)
-    n += stack.layers[i].source == LayerStack::Source::RiderAlpha || stack.layers[i].source == LayerStack::Source::RiderGrey;
+  for (int i = 0; i < stack.count; ++i) n += stack.layers[i].rides();
   return n;
 }
 
@@ -127,16 +129,11 @@ bool Renderer::pictureLayer(const Image& img, const State& s, LayerStack::Layer&
 
 void Renderer::packRiders(LayerStack& stack, const Point* poly, int n) {
   if (n < 3) return;
-  auto rel = [](float a, float b) { return std::fabs(a - b) <= 1e-4f * std::max({std::fabs(a), std::fabs(b), 1e-6f}); };
-  auto open = [](const LayerStack::Layer& l) {
-    return l.box[0] <= -kNoUvClamp && l.box[1] <= -kNoUvClamp && l.box[2] >= kNoUvClamp && l.box[3] >= kNoUvClamp;
-  };
   for (int i = 0; i + 1 < stack.count; ++i) {
     LayerStack::Layer &r = stack.layers[i], &h = stack.layers[i + 1];
     if (r.source != LayerStack::Source::Own || h.source != LayerStack::Source::Own || !r.picture || !h.picture) continue;
-    if (r.blend == BlendMode::Normal || !h.opaque || !h.covers || !open(r) || !open(h)) continue;
-    // The same scale and turn: the two differ by a shift of their coordinates alone.
-    if (!rel(r.u[0], h.u[0]) || !rel(r.u[1], h.u[1]) || !rel(r.v[0], h.v[0]) || !rel(r.v[1], h.v[1])) continue;
+    if (r.blend == BlendMode::Normal || !h.opaque || !h.covers || !r.openBox() || !h.openBox()) continue;
+    if (!sameLinear(r, h)) continue;
     // One period of the host down the region (the pack holds one), and the rider across all of
     // it (the pack cannot hold where a copy of the rider ends, only where it ends downwards).
     if (h.rect[1] < -1e-4f || h.rect[3] > 1 + 1e-4f) continue;
@@ -302,8 +299,7 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
   // colour, so it is written without blending (on llvmpipe, no read of the screen).
   const LayerStack::Layer& bottom = stack.layers[0];
   replaceUnmasked_ = targetDepth_ == 0 && clearBlack_ && s.alpha >= 1 && bottom.blend == BlendMode::Normal &&
-                     bottom.covers && bottom.opaque && bottom.color[3] >= 1 &&
-                     (bottom.source == LayerStack::Source::Own || bottom.source == LayerStack::Source::Host);
+                     bottom.covers && bottom.opaque && bottom.color[3] >= 1 && !bottom.rides();
   if (!emitByTiles(0, part, poly, n, toUv, c, box)) emitPolygon(0, part, poly, n, toUv, c, box);
   replaceUnmasked_ = false;
   return true;

@@ -183,17 +183,6 @@ bool multipliedPicture(const DisplayObject& o) {
   if (o.kind() != Kind::Image || !o.isVisible || !(o.alpha > 0) || o.blend != BlendMode::Multiply || o.mask) return false;
   return static_cast<const Image&>(o).loaded() && !static_cast<const Image&>(o).globeStrip;
 }
-/// Whether a picture fades out before its edges: the product resamples a rider onto its own
-/// grain, which would soften a hard edge that the picture drawn alone keeps.
-bool clearBorder(const QuietCells& q) {
-  if (q.cols < 2 || q.rows < 2 || q.flags.size() < static_cast<size_t>(q.cols) * static_cast<size_t>(q.rows)) return false;
-  auto clear = [&q](int c, int r) { return (q.flags[static_cast<size_t>(r) * static_cast<size_t>(q.cols) + static_cast<size_t>(c)] & QuietCells::kClear) != 0; };
-  for (int c = 0; c < q.cols; ++c)
-    if (!clear(c, 0) || !clear(c, q.rows - 1)) return false;
-  for (int r = 0; r < q.rows; ++r)
-    if (!clear(0, r) || !clear(q.cols - 1, r)) return false;
-  return true;
-}
 /// A picture that may ride in a product's alpha: drawn, unmasked, not a strip, one frame.
 bool riderPicture(const DisplayObject& o) {
   if (o.kind() != Kind::Image || !o.isVisible || !(o.alpha > 0) || o.blend == BlendMode::Multiply || o.mask) return false;
@@ -264,7 +253,9 @@ bool Renderer::prepareMerged(Group& g, const State& s, bool withRider) {
       if (!riderPicture(*kids[i])) continue;
       const Image& img = static_cast<const Image&>(*kids[i]);
       const Texture* t = textures_.image(img.path(), img.wrapX, img.wrapY, false);
-      if (!t || !t->white || !t->cover || !clearBorder(t->cover->quiet)) continue;
+      // Fading out before its edges: the product resamples a rider onto its own grain, which
+      // would soften a hard edge that the picture drawn alone keeps.
+      if (!t || !t->white || !t->cover || !t->cover->clearBorder) continue;
       rider = &img;
       riderTex = t;
       break;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include <stb/stb_image.h>
 
@@ -52,7 +51,8 @@ size_t TextureCache::bytes() const {
     for (const auto* slots : {&e.image, &e.mask})
       for (const Slot& s : *slots) sum += s.tex.bytes + s.other.bytes;
   for (const auto& [id, t] : texts_) sum += t.tex.bytes;
-  for (const auto& [key, p] : packs_) sum += p.tex.bytes;
+  for (const auto& [host, riders] : packs_)
+    for (const auto& [rider, p] : riders) sum += p.tex.bytes;
   return sum;
 }
 
@@ -83,7 +83,8 @@ void TextureCache::release() {
   entries_.clear();
   for (auto& [id, t] : texts_) drop(t.tex);
   texts_.clear();
-  for (auto& [key, p] : packs_) drop(p.tex);
+  for (auto& [host, riders] : packs_)
+    for (auto& [rider, p] : riders) drop(p.tex);
   packs_.clear();
   drop(white_);
 }
@@ -191,11 +192,12 @@ const Texture* TextureCache::riderPack(const std::string& host, const std::strin
   if (!epoxy_is_desktop_gl() || !swizzle_) return nullptr;  // GLES reads no texture back
   // One pack a pair, made again only when the shift moves by more than rounding from frame
   // to frame can (1/32 texel).
-  char params[32];
-  std::snprintf(params, sizeof params, "|%d%d|%d", static_cast<int>(wx), static_cast<int>(wy), identity);
-  const std::string key = host + "|" + rider + params;
-  Pack& p = packs_[key];
-  if (p.tex.id) {
+  auto byHost = packs_.find(host);
+  if (byHost == packs_.end()) byHost = packs_.emplace(host, std::unordered_map<std::string, Pack>{}).first;
+  auto found = byHost->second.find(rider);
+  if (found == byHost->second.end()) found = byHost->second.emplace(rider, Pack{}).first;
+  Pack& p = found->second;
+  if (p.tex.id && p.wx == wx && p.wy == wy && p.identity == identity) {
     const float tw = static_cast<float>(p.tex.w), th = static_cast<float>(p.tex.h), k = 1.0f / 32;
     if (std::fabs(p.du - du) * tw <= k && std::fabs(p.dv - dv) * th <= k && std::fabs(p.vLo - vLo) * th <= k &&
         std::fabs(p.vHi - vHi) * th <= k) {
@@ -209,7 +211,7 @@ const Texture* TextureCache::riderPack(const std::string& host, const std::strin
   const Texture* h = image(host, wx, wy, false);
   const Texture* r = image(rider, wx, wy, false);
   if (!h || !r || !r->grey || h->w != r->w || h->h != r->h || !h->cover || !h->cover->opaque) {
-    if (!p.tex.id) packs_.erase(key);
+    if (!p.tex.id) byHost->second.erase(found);
     return nullptr;
   }
   const int w = h->w, ht = h->h;
@@ -264,12 +266,8 @@ const Texture* TextureCache::riderPack(const std::string& host, const std::strin
       a = static_cast<unsigned char>(std::lround(std::clamp(top + (bottom - top) * ty, 0.0f, 255.0f)));
     }
   }
-  p.lastFrame = frame_;
-  p.made = frame_;
-  p.du = du;
-  p.dv = dv;
-  p.vLo = vLo;
-  p.vHi = vHi;
+  const Texture made = p.tex;  // the texture, kept when made again
+  p = Pack{made, wx, wy, identity, du, dv, vLo, vHi, frame_, frame_};
   uploadTexels(p.tex, w, ht, texels.data(), Channels::Rgba, wx, wy);
   return &p.tex;
 }
@@ -339,11 +337,13 @@ void TextureCache::endFrame(unsigned frame) {
           s = Slot{};  // loads again when next drawn
         }
   }
-  std::erase_if(packs_, [frame](auto& e) {
-    if (frame - e.second.lastFrame <= kKeepPictureFrames) return false;
-    glDeleteTextures(1, &e.second.tex.id);
-    return true;
-  });
+  for (auto& [host, riders] : packs_)
+    std::erase_if(riders, [frame](auto& e) {
+      if (frame - e.second.lastFrame <= kKeepPictureFrames) return false;
+      glDeleteTextures(1, &e.second.tex.id);
+      return true;
+    });
+  std::erase_if(packs_, [](const auto& e) { return e.second.empty(); });
   evict_.clear();
   for (const auto& [id, t] : texts_)
     if (frame - t.lastFrame > kKeepFrames) evict_.push_back(id);

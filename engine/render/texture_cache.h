@@ -114,12 +114,15 @@ private:
   std::unordered_map<unsigned long long, TextTex> texts_;
   struct Pack {
     Texture tex;
-    float du = 0, dv = 0, vLo = 0, vHi = 0;  // what it was made for
+    WrapMode wx = WrapMode::Clamp, wy = WrapMode::Clamp;  // what it was made for
+    unsigned char identity = 0;
+    float du = 0, dv = 0, vLo = 0, vHi = 0;
     unsigned lastFrame = 0;
     unsigned made = 0;  // the frame it was last made in
   };
   static constexpr unsigned kRemakeFrames = 15;
-  std::unordered_map<std::string, Pack> packs_;  // by host, rider, wrapping and identity (riderPack())
+  // riderPack(): by host path, then rider path (found without making a key each frame)
+  std::unordered_map<std::string, std::unordered_map<std::string, Pack>> packs_;
   std::vector<unsigned long long> evict_;
   int uploads_ = 0;
   unsigned frame_ = 0;  // the frame being drawn (the last endFrame's + 1)
