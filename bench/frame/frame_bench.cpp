@@ -76,8 +76,9 @@ std::string labelOf(const engine::DisplayObject& o) {
   return l;
 }
 
-// `compare`: "batches" or "shared" for the comparison of the renderer with and without that
-// saving (Renderer::setBinBatches, Renderer::setSharedFetches); empty for the table.
+// `compare`: "batches", "shared" or "rects" for the comparison of the renderer with and
+// without that saving (Renderer::setBinBatches, setSharedFetches, setStackRects); empty for
+// the table.
 int worker(int frames, const std::string& only, bool reference, bool layers, bool costs, bool window,
            const std::string& compare) {
   const bool comparing = !compare.empty();
@@ -139,6 +140,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       engine::Renderer without(h->rt->resources, h->rt->fonts);
       if (!without.init()) return 1;
       if (compare == "batches") without.setBinBatches(false);
+      else if (compare == "rects") without.setStackRects(false);
       else without.setSharedFetches(false);
       without.setSnapshotLatency(true);
       std::vector<double> with, plain;
@@ -260,8 +262,9 @@ int main(int argc, char** argv) {
     else if (a == "--window") window = true;
     else if (a == "--batches") compare = "batches";
     else if (a == "--shared") compare = "shared";
+    else if (a == "--rects") compare = "rects";
     else if (a == "--help") {
-      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs | --batches | --shared] [--reference] [--window]\n");
+      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs | --batches | --shared | --rects] [--reference] [--window]\n");
       return 0;
     } else {
       std::fprintf(stderr, "bench_frame: unknown argument %s (try --help)\n", a.c_str());

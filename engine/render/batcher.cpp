@@ -176,6 +176,28 @@ void Batcher::squareUp(const Command& c) {
   for (int i = c.first; i + 6 <= c.first + c.count; i += 6) BinPlan::squareUp(verts_.data() + i);
 }
 
+void Batcher::placeStackCoords(const Command& c) {
+  const LayerStack& st = stacks_[static_cast<size_t>(c.stack)];
+  const MaskState& ms = masks_[static_cast<size_t>(c.mask)];
+  if (!stackCoordsInVertices(st.count, ms.count)) return;  // the program makes them
+  for (int i = c.first, e = c.first + c.count; i < e; ++i) {
+    Vertex& v = verts_[static_cast<size_t>(i)];
+    int slot = 0;
+    auto place = [&](const float* row) { BinPlan::setStackCoord(v, slot++, row[0] * v.x + row[1] * v.y + row[2]); };
+    for (int l = 0; l < st.count; ++l) {
+      place(st.layers[l].u);
+      place(st.layers[l].v);
+    }
+    for (int m = 0; m < ms.count; ++m) {
+      place(ms.slots[m].u);
+      place(ms.slots[m].v);
+    }
+  }
+  if (!binBatches_ || !stackRects_) return;
+  const int coords = 2 * (st.count + ms.count);
+  for (int i = c.first; i + 6 <= c.first + c.count; i += 6) BinPlan::squareUpStack(verts_.data() + i, coords);
+}
+
 bool Batcher::plainDraw(const Command& c) const {
   if (c.stack > 0) return false;
   for (int i = c.first, e = c.first + c.count; i < e; ++i) {
@@ -243,6 +265,10 @@ void Batcher::bindTarget(const Target& t) {
 int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPrograms) {
   for (Command& c : cmds_) {
     if (c.type != Command::Type::Draw) continue;
+    if (c.stack > 0) {
+      placeStackCoords(c);
+      continue;
+    }
     c.plain = plainDraw(c);  // squaring up keeps it: it moves points and coordinates only
     if (binBatches_ && c.plain && masks_[static_cast<size_t>(c.mask)].count == 0) squareUp(c);
   }

@@ -75,6 +75,9 @@ public:
   /// rounding bent are squared up exactly and plain pictures take their colour from a
   /// uniform (on that path a vertex colour comes out wrong). Default false.
   void setBinBatches(bool on) { binBatches_ = on; }
+  /// Whether, with setBinBatches, the rectangles of layer stacks are squared up too, so the
+  /// rasteriser takes them as rectangles (stackCoordsInVertices). Default true.
+  void setStackRects(bool on) { stackRects_ = on; }
   /// Whether this frame's screen is also reordered and split into batches (a glFlush between,
   /// which the rasteriser bins apart) so that turned edges leave the upright pictures' bins
   /// alone; with setBinBatches; begin() resets it.
@@ -101,6 +104,9 @@ private:
   void bindTarget(const Target& t);
   /// BinPlan::squareUp for each group of six vertices of the command.
   void squareUp(const Command& c);
+  /// A stack's draw: its layers' and masks' coordinates into its vertices where its program
+  /// reads them from there (stackCoordsInVertices), each rectangle squared up (setStackRects).
+  void placeStackCoords(const Command& c);
   /// Whether the command's vertices all have affine coordinates, no gradient and an open
   /// coordinate box, and so can be drawn with the program of plain pictures.
   bool plainDraw(const Command& c) const;
@@ -112,6 +118,7 @@ private:
 
   bool replace_ = false, alphaOnly_ = false;
   bool binBatches_ = false, frameBatches_ = false;
+  bool stackRects_ = true;
   GLuint white_ = 0;
   std::vector<Vertex> verts_;
   std::vector<Command> cmds_;

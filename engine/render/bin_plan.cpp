@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/render/batcher.h"
 
@@ -40,7 +41,17 @@ bool BinPlan::uprightRect(const Vertex* g) {
   return true;
 }
 
-bool BinPlan::squareUp(Vertex* g) {
+namespace {
+
+// The fields a stack's vertices carry their layers' and masks' coordinates in
+// (Batcher::kStackCoordSlots of them), in order.
+constexpr float Vertex::*kCoordSlots[] = {&Vertex::u,  &Vertex::v,      &Vertex::q,      &Vertex::r2,   &Vertex::g2,
+                                          &Vertex::b2, &Vertex::a2,     &Vertex::gx,     &Vertex::gy,   &Vertex::gInner,
+                                          &Vertex::gOuter, &Vertex::uMin, &Vertex::vMin, &Vertex::uMax, &Vertex::vMax};
+
+/// Squares up six vertices whose `fields` are coordinates affine across the rectangle and
+/// whose `same` fields must agree at every corner (see BinPlan::squareUp).
+bool squareUpFields(Vertex* g, float Vertex::* const* fields, int nFields, float Vertex::* const* same, int nSame) {
   constexpr float kNear = 1.0f / 1024;  // pixels: what rounding leaves, far below any real edge
   auto snap = [](float v, float step) { return std::round(v * step) / step; };
   float x0 = g[0].x, x1 = g[0].x, y0 = g[0].y, y1 = g[0].y;
@@ -58,41 +69,60 @@ bool BinPlan::squareUp(Vertex* g) {
   for (int k = 0; k < 6 && ok; ++k) {
     const bool left = std::fabs(g[k].x - x0) <= kNear, right = std::fabs(g[k].x - x1) <= kNear;
     const bool top = std::fabs(g[k].y - y0) <= kNear, bottom = std::fabs(g[k].y - y1) <= kNear;
-    ok = (left || right) && (top || bottom) && g[k].q == 1;
+    ok = (left || right) && (top || bottom);
     corner[k] = (right ? 1 : 0) | (bottom ? 2 : 0);
     used |= 1 << corner[k];
   }
   ok = ok && used == 0xF && corner[0] != corner[1] && corner[1] != corner[2] && corner[0] != corner[2] &&
        corner[3] != corner[4] && corner[4] != corner[5] && corner[3] != corner[5];
   for (int k = 1; k < 6 && ok; ++k)
-    ok = std::equal(&g[k].r, &g[k].r + 16, &g[0].r);  // one colour, gradient and box a quad
+    for (int f = 0; f < nSame && ok; ++f) ok = g[k].*same[f] == g[0].*same[f];
   if (!ok) return false;
   // Coordinates on a grid of 1/65536, where sums and differences are exact, and the fourth
   // corner made from the other three so the four lie exactly on one plane.
   constexpr float kGrid = 65536;
-  float u[4] = {0, 0, 0, 0}, v[4] = {0, 0, 0, 0};
-  for (int k = 0; k < 6; ++k) {
-    u[corner[k]] = g[k].u;
-    v[corner[k]] = g[k].v;
-  }
-  for (int k = 0; k < 4 && ok; ++k) ok = std::fabs(u[k]) < 128 && std::fabs(v[k]) < 128;
+  constexpr int kMaxFields = static_cast<int>(std::size(kCoordSlots));
+  float at[kMaxFields][4] = {};
+  for (int f = 0; f < nFields; ++f)
+    for (int k = 0; k < 6; ++k) at[f][corner[k]] = g[k].*fields[f];
+  for (int f = 0; f < nFields && ok; ++f)
+    for (int k = 0; k < 4 && ok; ++k) ok = std::fabs(at[f][k]) < 128;
   if (!ok) return false;
-  for (int k = 0; k < 3; ++k) {
-    u[k] = snap(u[k], kGrid);
-    v[k] = snap(v[k], kGrid);
+  for (int f = 0; f < nFields; ++f) {
+    for (int k = 0; k < 3; ++k) at[f][k] = snap(at[f][k], kGrid);
+    at[f][3] = at[f][2] - at[f][0] + at[f][1];  // bottom right = bottom left + (top right − top left)
   }
-  u[3] = u[2] - u[0] + u[1];  // bottom right = bottom left + (top right − top left)
-  v[3] = v[2] - v[0] + v[1];
   const float sx[2] = {snap(x0, 256), snap(x1, 256)}, sy[2] = {snap(y0, 256), snap(y1, 256)};
   if (!(sx[1] > sx[0] && sy[1] > sy[0])) return false;
   for (int k = 0; k < 6; ++k) {
     g[k].x = sx[corner[k] & 1];
     g[k].y = sy[corner[k] >> 1];
-    g[k].u = u[corner[k]];
-    g[k].v = v[corner[k]];
+    for (int f = 0; f < nFields; ++f) g[k].*fields[f] = at[f][corner[k]];
   }
   return true;
 }
+
+}  // namespace
+
+bool BinPlan::squareUp(Vertex* g) {
+  for (int k = 0; k < 6; ++k)
+    if (g[k].q != 1) return false;
+  // One colour, gradient and box a quad; u and v affine.
+  static constexpr float Vertex::*kUv[] = {&Vertex::u, &Vertex::v};
+  static constexpr float Vertex::*kSame[] = {&Vertex::r,  &Vertex::g,  &Vertex::b,      &Vertex::a,      &Vertex::r2,
+                                             &Vertex::g2, &Vertex::b2, &Vertex::a2,     &Vertex::gx,     &Vertex::gy,
+                                             &Vertex::gInner, &Vertex::gOuter, &Vertex::uMin, &Vertex::vMin,
+                                             &Vertex::uMax, &Vertex::vMax};
+  return squareUpFields(g, kUv, 2, kSame, static_cast<int>(std::size(kSame)));
+}
+
+bool BinPlan::squareUpStack(Vertex* g, int coords) {
+  static constexpr float Vertex::*kColour[] = {&Vertex::r, &Vertex::g, &Vertex::b, &Vertex::a};
+  return squareUpFields(g, kCoordSlots, std::min(coords, static_cast<int>(std::size(kCoordSlots))), kColour, 4);
+}
+
+void BinPlan::setStackCoord(Vertex& v, int slot, float value) { v.*kCoordSlots[slot] = value; }
+float BinPlan::stackCoord(const Vertex& v, int slot) { return v.*kCoordSlots[slot]; }
 
 void BinPlan::markEdge(float x0, float y0, float x1, float y1, std::vector<uint64_t>& bits) const {
   // Bins the segment passes through, from its bounding bins, each tested against the line

@@ -47,6 +47,13 @@ public:
   /// rasteriser's own step), coordinates by under 1/65536. False (nothing changed) for
   /// anything else.
   static bool squareUp(Vertex* g);
+  /// The same for six vertices of a layer stack that carry their coordinates themselves
+  /// (setStackCoord): the first `coords` coordinate slots affine across it, one colour.
+  static bool squareUpStack(Vertex* g, int coords);
+  /// Coordinate slot `slot` (0 .. 14) of a stack's vertex: the fields its program reads its
+  /// layers' and masks' coordinates from, two a layer or mask.
+  static void setStackCoord(Vertex& v, int slot, float value);
+  static float stackCoord(const Vertex& v, int slot);
   /// Whether six vertices are two triangles of one upright rectangle, exactly.
   static bool uprightRect(const Vertex* g);
 

@@ -26,7 +26,41 @@ bool rides(uint64_t key, int i) {
   return k == LayerStack::Source::RiderAlpha || k == LayerStack::Source::RiderGrey;
 }
 
+// Coordinate slots of a stack's vertex, as the vertex program reads them (BinPlan::setStackCoord).
+const char* const kCoordSlotNames[kStackCoordSlots] = {
+    "a_uvq.x",  "a_uvq.y",  "a_uvq.z",  "a_color2.x", "a_color2.y", "a_color2.z", "a_color2.w", "a_grad.x",
+    "a_grad.y", "a_grad.z", "a_grad.w", "a_uvClamp.x", "a_uvClamp.y", "a_uvClamp.z", "a_uvClamp.w"};
+
 std::string vertexSource(int layers, int masks) {
+  if (stackCoordsInVertices(layers, masks)) {
+    std::string s = "#define LAYERS " + std::to_string(layers) + "\n#define MASKS " + std::to_string(masks) + "\n";
+    s += R"(
+VIN vec2 a_pos;
+VIN vec4 a_color;
+VIN vec3 a_uvq;
+VIN vec4 a_color2;
+VIN vec4 a_grad;
+VIN vec4 a_uvClamp;
+uniform vec4 u_proj;
+VOUT vec2 v_l[LAYERS];
+VOUT vec4 v_color;
+#if MASKS > 0
+VOUT vec2 v_mask[MASKS];
+#endif
+void main() {
+  gl_Position = vec4(a_pos * u_proj.xy + u_proj.zw, 0.0, 1.0);
+  v_color = a_color;
+)";
+    int slot = 0;
+    auto pair = [&](const std::string& to) {
+      const std::string u = kCoordSlotNames[slot++];
+      const std::string v = kCoordSlotNames[slot++];
+      s += "  " + to + " = vec2(" + u + ", " + v + ");\n";
+    };
+    for (int i = 0; i < layers; ++i) pair("v_l[" + std::to_string(i) + "]");
+    for (int i = 0; i < masks; ++i) pair("v_mask[" + std::to_string(i) + "]");
+    return s + "}\n";
+  }
   std::string s = R"(
 VIN vec2 a_pos;
 VIN vec4 a_color;
@@ -189,6 +223,10 @@ bool StackPrograms::prepare(Console& console, uint64_t key, unsigned frame) {
     id = shader_source::link(console, vs, fs, [](GLuint p) {
       glBindAttribLocation(p, kAttrPos, "a_pos");
       glBindAttribLocation(p, kAttrColor, "a_color");
+      glBindAttribLocation(p, kAttrUvq, "a_uvq");
+      glBindAttribLocation(p, kAttrColor2, "a_color2");
+      glBindAttribLocation(p, kAttrGrad, "a_grad");
+      glBindAttribLocation(p, kAttrUvClamp, "a_uvClamp");
     });
   } else {
     if (vs) glDeleteShader(vs);

@@ -59,6 +59,15 @@ struct LayerStack {
   bool maskEachLayer = false;
 };
 
+/// Vertex fields a stack's draw can carry coordinates in (BinPlan::setStackCoord).
+constexpr int kStackCoordSlots = 15;
+/// Whether a stack of `layers` layers under `masks` masks takes its layers' and masks'
+/// coordinates from its vertices, computed on the CPU, instead of making them in the vertex
+/// program from its uniforms. Made there, the four corners of a rectangle are not exactly
+/// affine, and llvmpipe draws it as two triangles, shading the 4 × 4 blocks along the
+/// diagonal twice (a tenth of a 16-pixel strip); exact, it takes its rectangle path.
+inline bool stackCoordsInVertices(int layers, int masks) { return 2 * (layers + masks) <= kStackCoordSlots; }
+
 /// Identifies the program a stack needs with `masks` masks active.
 uint64_t stackKey(const LayerStack& stack, int masks);
 

@@ -78,6 +78,9 @@ public:
   /// order.
   void setBinBatches(bool on);
   bool binBatches() const { return binBatches_; }
+  /// Whether, on that path, the rectangles of composed stacks are made exact too, so the
+  /// rasteriser shades each of their pixels once (Batcher::setStackRects). Default true.
+  void setStackRects(bool on) { batcher_.setStackRects(on); }
 
   /// Where the covered pixels of each frame go: when set, render() appends one line an
   /// object that covered any (its picture's file, or its kind and name) with its pixels,

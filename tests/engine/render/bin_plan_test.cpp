@@ -44,6 +44,39 @@ TEST(BinPlan, SquaresUpRectanglesThatRoundingBentAndLeavesTurnedOnes) {
   EXPECT_EQ(g[1].u, before.u);
 }
 
+TEST(BinPlan, SquaresUpAStacksCoordinatesInEverySlotItUses) {
+  // A stack's rectangle with seven coordinate pairs made as the batcher makes them, a row of
+  // a turned layer at each corner: the rasteriser's test wants every slot exactly affine.
+  const Point p[4] = {{16, 32}, {240, 32}, {240, 48}, {16, 48}};
+  static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+  auto row = [](int slot, float x, float y) {
+    return 0.37f + 0.0131f * static_cast<float>(slot) + (0.0021f - 0.0003f * slot) * x + (0.0007f * slot - 0.0017f) * y;
+  };
+  Vertex g[6];
+  for (int i = 0; i < 6; ++i) {
+    const Point& c = p[kOrder[i]];
+    g[i] = Vertex{};
+    g[i].x = c.x;
+    g[i].y = c.y;
+    g[i].r = g[i].g = g[i].b = g[i].a = 0.8f;
+    for (int slot = 0; slot < 14; ++slot) BinPlan::setStackCoord(g[i], slot, row(slot, c.x, c.y));
+  }
+  ASSERT_TRUE(BinPlan::squareUpStack(g, 14));
+  const Vertex &tl = g[0], &tr = g[1], &br = g[2], &bl = g[5];
+  EXPECT_TRUE(tl.x == bl.x && tr.x == br.x && tl.y == tr.y && bl.y == br.y);
+  for (int slot = 0; slot < 14; ++slot) {
+    SCOPED_TRACE(slot);
+    auto at = [slot](const Vertex& v) { return BinPlan::stackCoord(v, slot); };
+    EXPECT_EQ(at(tr) - at(tl), at(br) - at(bl));  // the top edge's step is the bottom edge's
+    EXPECT_EQ(at(bl) - at(tl), at(br) - at(tr));  // the left edge's is the right edge's
+    EXPECT_NEAR(at(br), row(slot, 240, 48), 1e-4f);
+  }
+
+  // Corners of two colours are two draws' worth, not one rectangle.
+  g[4].r = 0.5f;
+  EXPECT_FALSE(BinPlan::squareUpStack(g, 14));
+}
+
 TEST(BinPlan, TurnedEdgesCrossTheirBinsAndCostTheBatchWhatItDrewThere) {
   BinPlan plan;
   plan.resize(256, 256);  // 4 × 4 bins
