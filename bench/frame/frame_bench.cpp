@@ -77,7 +77,7 @@ std::string labelOf(const engine::DisplayObject& o) {
 }
 
 // `compare`: "batches", "shared" or "rects" for the comparison of the renderer with and
-// without that saving (Renderer::setBinBatches, setSharedFetches, setStackRects); empty for
+// without that saving (Renderer::setBinBatches, setSharedFetches, setExactRects); empty for
 // the table.
 int worker(int frames, const std::string& only, bool reference, bool layers, bool costs, bool window,
            const std::string& compare) {
@@ -140,7 +140,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       engine::Renderer without(h->rt->resources, h->rt->fonts);
       if (!without.init()) return 1;
       if (compare == "batches") without.setBinBatches(false);
-      else if (compare == "rects") without.setStackRects(false);
+      else if (compare == "rects") without.setExactRects(false);
       else without.setSharedFetches(false);
       without.setSnapshotLatency(true);
       std::vector<double> with, plain;

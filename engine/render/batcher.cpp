@@ -173,7 +173,7 @@ Vertex* Batcher::reserve(GLuint tex, BlendMode blend, int mask, const PixelRect&
 }
 
 void Batcher::squareUp(const Command& c) {
-  for (int i = c.first; i + 6 <= c.first + c.count; i += 6) BinPlan::squareUp(verts_.data() + i);
+  for (int i = c.first; i + 6 <= c.first + c.count; i += 6) rectangles_ += BinPlan::squareUp(verts_.data() + i);
 }
 
 void Batcher::placeStackCoords(const Command& c) {
@@ -193,9 +193,9 @@ void Batcher::placeStackCoords(const Command& c) {
       place(ms.slots[m].v);
     }
   }
-  if (!binBatches_ || !stackRects_) return;
+  if (!binBatches_ || !exactRects_) return;
   const int coords = 2 * (st.count + ms.count);
-  for (int i = c.first; i + 6 <= c.first + c.count; i += 6) BinPlan::squareUpStack(verts_.data() + i, coords);
+  for (int i = c.first; i + 6 <= c.first + c.count; i += 6) rectangles_ += BinPlan::squareUpStack(verts_.data() + i, coords);
 }
 
 bool Batcher::plainDraw(const Command& c) const {
@@ -263,6 +263,7 @@ void Batcher::bindTarget(const Target& t) {
 }
 
 int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPrograms) {
+  rectangles_ = 0;
   for (Command& c : cmds_) {
     if (c.type != Command::Type::Draw) continue;
     if (c.stack > 0) {

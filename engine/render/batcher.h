@@ -75,13 +75,17 @@ public:
   /// rounding bent are squared up exactly and plain pictures take their colour from a
   /// uniform (on that path a vertex colour comes out wrong). Default false.
   void setBinBatches(bool on) { binBatches_ = on; }
-  /// Whether, with setBinBatches, the rectangles of layer stacks are squared up too, so the
-  /// rasteriser takes them as rectangles (stackCoordsInVertices). Default true.
-  void setStackRects(bool on) { stackRects_ = on; }
+  /// Whether, with setBinBatches, the rectangles of layer stacks are squared up too, and the
+  /// renderer cuts exact rectangles out of turned pictures' pieces, so the rasteriser takes
+  /// them as rectangles (stackCoordsInVertices, Renderer::emitRowPiece). Default true.
+  void setExactRects(bool on) { exactRects_ = on; }
+  bool exactRects() const { return exactRects_; }
   /// Whether this frame's screen is also reordered and split into batches (a glFlush between,
   /// which the rasteriser bins apart) so that turned edges leave the upright pictures' bins
   /// alone; with setBinBatches; begin() resets it.
   void setFrameBatches(bool on) { frameBatches_ = on; }
+  /// Groups of six vertices the last flush() made exact upright rectangles.
+  int rectangles() const { return rectangles_; }
   /// Uploads and draws everything recorded since begin(). Returns the number of draw calls.
   int flush(const ShaderPrograms& programs, const StackPrograms& stackPrograms);
 
@@ -105,7 +109,7 @@ private:
   /// BinPlan::squareUp for each group of six vertices of the command.
   void squareUp(const Command& c);
   /// A stack's draw: its layers' and masks' coordinates into its vertices where its program
-  /// reads them from there (stackCoordsInVertices), each rectangle squared up (setStackRects).
+  /// reads them from there (stackCoordsInVertices), each rectangle squared up (setExactRects).
   void placeStackCoords(const Command& c);
   /// Whether the command's vertices all have affine coordinates, no gradient and an open
   /// coordinate box, and so can be drawn with the program of plain pictures.
@@ -118,7 +122,8 @@ private:
 
   bool replace_ = false, alphaOnly_ = false;
   bool binBatches_ = false, frameBatches_ = false;
-  bool stackRects_ = true;
+  bool exactRects_ = true;
+  int rectangles_ = 0;
   GLuint white_ = 0;
   std::vector<Vertex> verts_;
   std::vector<Command> cmds_;

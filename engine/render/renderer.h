@@ -78,9 +78,10 @@ public:
   /// order.
   void setBinBatches(bool on);
   bool binBatches() const { return binBatches_; }
-  /// Whether, on that path, the rectangles of composed stacks are made exact too, so the
-  /// rasteriser shades each of their pixels once (Batcher::setStackRects). Default true.
-  void setStackRects(bool on) { batcher_.setStackRects(on); }
+  /// Whether, on that path, the rectangles of composed stacks are made exact and turned
+  /// pictures' pieces are cut into rectangles and slanted ends, so the rasteriser shades
+  /// each of their pixels once (Batcher::setExactRects). Default true.
+  void setExactRects(bool on) { batcher_.setExactRects(on); }
 
   /// Where the covered pixels of each frame go: when set, render() appends one line an
   /// object that covered any (its picture's file, or its kind and name) with its pixels,
@@ -139,6 +140,13 @@ private:
   /// A convex polygon (target pixels) as a triangle fan, textured through `toUv`.
   void emitPolygon(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv, const float c[4],
                    const float box[4]);
+  /// A piece of a turned picture cut from a row of tiles (emitByTiles): its middle, as wide
+  /// as both its top and its bottom edge reach, as an upright rectangle of whole pixels and
+  /// the slanted ends as the polygons beside it. As a fan, its diagonals would cross the whole
+  /// row, and llvmpipe shades the 4 × 4 blocks along a triangle's edge for each triangle; an
+  /// exact rectangle it shades once (Batcher::setExactRects). Otherwise as emitPolygon().
+  void emitRowPiece(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv, const float c[4],
+                    const float box[4]);
   /// Clips a picture's quad to where its texels and its mask can change the target
   /// (coverage.h); answers the number of points in `out` (0: nothing to draw).
   int trimPicture(const Texture& t, const State& s, const Point px[4], const Affine& toUv, Point* out, int cap);

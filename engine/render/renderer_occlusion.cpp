@@ -415,7 +415,7 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
       Point piece[64];
       const int m = clipConvex(poly, n, rect, 4, piece, 64);
       if (m <= 0) continue;
-      emitPolygon(pieceTex, st, piece, m, toUv, pieceColour, pieceBox);
+      emitRowPiece(pieceTex, st, piece, m, toUv, pieceColour, pieceBox);
       double area = 0;
       if (r.x0 >= s.clip.x0 && r.y0 >= s.clip.y0 && r.x1 <= s.clip.x1 && r.y1 <= s.clip.y1) {
         area = polygonArea(piece, m);  // all of it inside the clip
@@ -432,6 +432,58 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   pieces_.clear();
   stats_.coveredPixels += after - before;
   return true;
+}
+
+void Renderer::emitRowPiece(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv, const float c[4],
+                            const float box[4]) {
+  // Only where the batcher can make the middle exact: a picture without masks (theirs are
+  // made in the vertex program) or a stack (it carries its masks' coordinates itself).
+  constexpr float kMinWidth = 8;  // pixels: narrower, the two ends cost more than they save
+  if (!batcher_.exactRects() || !binBatches_ || (s.mask != 0 && s.stack == 0) || n < 4) {
+    emitPolygon(tex, s, poly, n, toUv, c, box);
+    return;
+  }
+  float x0 = poly[0].x, x1 = poly[0].x, y0 = poly[0].y, y1 = poly[0].y;
+  for (int i = 1; i < n; ++i) {
+    x0 = std::min(x0, poly[i].x);
+    x1 = std::max(x1, poly[i].x);
+    y0 = std::min(y0, poly[i].y);
+    y1 = std::max(y1, poly[i].y);
+  }
+  // The reach of the top and the bottom edge: a convex piece's left side is furthest in at
+  // one of its ends, and so is its right side.
+  float topL = x1, topR = x0, bottomL = x1, bottomR = x0;
+  int onTop = 0, onBottom = 0;
+  for (int i = 0; i < n; ++i) {
+    if (poly[i].y - y0 < 1e-3f) {  // on the tile edge but for the cut's rounding
+      topL = std::min(topL, poly[i].x);
+      topR = std::max(topR, poly[i].x);
+      ++onTop;
+    }
+    if (y1 - poly[i].y < 1e-3f) {
+      bottomL = std::min(bottomL, poly[i].x);
+      bottomR = std::max(bottomR, poly[i].x);
+      ++onBottom;
+    }
+  }
+  // Whole pixels, so no pixel's centre lies on a seam that rounding could shift.
+  const float left = std::ceil(std::max(topL, bottomL)), right = std::floor(std::min(topR, bottomR));
+  if (onTop < 2 || onBottom < 2 || !(right - left >= kMinWidth) || (left <= x0 && right >= x1)) {
+    emitPolygon(tex, s, poly, n, toUv, c, box);
+    return;
+  }
+  auto part = [&](float a, float b, float seam) {
+    const Point band[4] = {{a, y0 - 1}, {b, y0 - 1}, {b, y1 + 1}, {a, y1 + 1}};
+    Point out[64];
+    const int k = clipConvex(poly, n, band, 4, out, 64);
+    for (int i = 0; i < k; ++i)
+      if (std::fabs(out[i].x - seam) < 1e-3f) out[i].x = seam;  // the seam's own x, to the bit
+    if (k >= 3 && polygonArea(out, k) > 1e-4f) emitPolygon(tex, s, out, k, toUv, c, box);
+  };
+  if (x0 < left) part(x0 - 1, left, left);
+  const Point middle[4] = {{left, y0}, {right, y0}, {right, y1}, {left, y1}};
+  emitPolygon(tex, s, middle, 4, toUv, c, box);
+  if (x1 > right) part(right, x1 + 1, right);
 }
 
 bool Renderer::occluded(const Bounds& b, const PixelRect& clip) const {

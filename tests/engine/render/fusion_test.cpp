@@ -266,5 +266,62 @@ TEST_F(FusionTest, ASnapshotsContentComposesInOnePass) {
   }
 }
 
+// llvmpipe shades the blocks along a triangle's edge once for each triangle, and an exact
+// rectangle once: a turned picture's pieces are cut into rectangles and slanted ends, and a
+// stack's rectangles carry exactly affine coordinates. The frame must not change by it, not
+// even by a seam one pixel wide between a piece and its ends.
+TEST_F(FusionTest, TurnedPiecesAndStacksAreDrawnAsExactRectangles) {
+  auto back = fillFrame(picture("back.png", 4, 4, Rgba{30, 90, 150, 255}));
+  // A soft-masked, turned group of a strip and a shade: one pass, cut along the tiles.
+  const std::string soft = picture("soft.png", 32, 32, [](int x, int y) {
+    const float d = std::hypot(x - 15.5f, y - 15.5f);
+    return Rgba{255, 255, 255, static_cast<int>(std::lround(std::clamp((15.5f - d) / 6.0f, 0.0f, 1.0f) * 255))};
+  });
+  const std::string ground = picture("ground.png", 32, 16, [](int x, int y) {
+    return Rgba{(x * 8) % 256, (y * 16) % 256, ((x + y) * 5) % 256, 255};
+  }, 3);
+  const std::string shade = picture("shade.png", 16, 16, [](int x, int) {
+    const int v = std::clamp(255 - 14 * x, 0, 255);
+    return Rgba{v, v, v, 255};
+  }, 3);
+  auto disc = Group::create();
+  disc->x = 60;
+  disc->y = 70;
+  disc->rotation = 12;
+  Mask m;
+  m.path = soft;
+  m.xScale = m.yScale = 5;  // 160 units across: tiles wholly inside its opaque middle
+  disc->mask = m;
+  root().insert(disc);
+  add(*disc, ground, 320, 200, 0, 0, BlendMode::Normal);
+  add(*disc, shade, 180, 180, 0, 0, BlendMode::Multiply, 0.9f);
+  // A turned ring, black inside and out: the tiles of its hole are left out, so its rows
+  // become pieces with slanted ends.
+  const std::string ring = picture("ring.png", 64, 64, [](int x, int y) {
+    const float d = std::hypot(x - 31.5f, y - 31.5f);
+    const int v = d > 18 && d < 30 ? 180 - static_cast<int>(4 * std::fabs(d - 24)) : 0;
+    return Rgba{v, v * 3 / 4, v / 2, 255};
+  }, 3);
+  auto g = Image::create(*res_, ring);
+  g->setSize(110, 110);
+  g->x = 5;
+  g->y = 45;
+  g->rotation = 23;
+  g->blend = BlendMode::Add;
+  root().insert(g);
+  renderer_->setExactRects(false);
+  draw();
+  const std::vector<Rgba> triangles = frame();
+  const int before = renderer_->stats().rectangles;
+  renderer_->setExactRects(true);
+  draw();
+  const std::vector<Rgba> rectangles = frame();
+  EXPECT_GE(renderer_->stats().rectangles, before + 2) << "the middles of the ring's rows";
+  const Difference d = compare(rectangles, triangles);
+  EXPECT_LE(d.worst, 2) << "at (" << d.x << ", " << d.y << ")";
+  EXPECT_EQ(d.beyond2, 0);
+  EXPECT_FALSE(near(at(60, 70), Rgba{30, 90, 150, 255}, 10));  // the group was drawn
+}
+
 }  // namespace
 }  // namespace engine::test
