@@ -198,10 +198,13 @@ void Batcher::placeStackCoords(const Command& c) {
   for (int i = c.first; i + 6 <= c.first + c.count; i += 6) rectangles_ += BinPlan::squareUpStack(verts_.data() + i, coords);
 }
 
-bool Batcher::noGradient(const Command& c) const {
+bool Batcher::projectiveDraw(const Command& c) const {
   if (c.stack > 0) return false;
-  for (int i = c.first, e = c.first + c.count; i < e; ++i)
-    if (verts_[static_cast<size_t>(i)].gOuter > 0) return false;
+  for (int i = c.first, e = c.first + c.count; i < e; ++i) {
+    const Vertex& v = verts_[static_cast<size_t>(i)];
+    if (!(v.gOuter <= 0 && v.uMin <= -kNoUvClamp && v.vMin <= -kNoUvClamp && v.uMax >= kNoUvClamp && v.vMax >= kNoUvClamp))
+      return false;
+  }
   return true;
 }
 
@@ -278,7 +281,7 @@ int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPro
       continue;
     }
     c.plain = plainDraw(c);  // squaring up keeps it: it moves points and coordinates only
-    c.noGradient = !c.plain && noGradient(c);
+    c.projective = !c.plain && projectiveDraw(c);
     if (binBatches_ && c.plain && masks_[static_cast<size_t>(c.mask)].count == 0) squareUp(c);
   }
   if (vao_) glBindVertexArray(vao_);
@@ -365,8 +368,8 @@ int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPro
       const bool plain = c.plain;
       const bool colour = plain && white_ != 0 && c.tex == white_;
       uniformColour = binBatches_ && plain && !colour && ms.count == 0;
-      const Program& p = programs.forMasks(ms.count, plain, colour, uniformColour, c.noGradient);
-      const int slot = ShaderPrograms::slot(ms.count, plain, colour, uniformColour, c.noGradient);
+      const Program& p = programs.forMasks(ms.count, plain, colour, uniformColour, c.projective);
+      const int slot = ShaderPrograms::slot(ms.count, plain, colour, uniformColour, c.projective);
       uniformAt = p.color;
       if (&p != prog) {
         glUseProgram(p.id);

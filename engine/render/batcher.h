@@ -103,7 +103,7 @@ private:
     int w = 0, h = 0;
     Color clear;
     bool plain = false;  // Draw: the program of plain pictures will do (set by flush())
-    bool noGradient = false;  // Draw, not plain: no vertex has a gradient (set by flush())
+    bool projective = false;  // Draw, not plain: no gradient and an open box (set by flush())
   };
   struct Target { GLuint fbo; int w, h; };
   void bindTarget(const Target& t);
@@ -115,8 +115,9 @@ private:
   /// Whether the command's vertices all have affine coordinates, no gradient and an open
   /// coordinate box, and so can be drawn with the program of plain pictures.
   bool plainDraw(const Command& c) const;
-  /// Whether none of the command's vertices has a gradient.
-  bool noGradient(const Command& c) const;
+  /// Whether the command's vertices all have no gradient and an open coordinate box
+  /// (their coordinates may be projective).
+  bool projectiveDraw(const Command& c) const;
   /// Reorders and splits the screen's commands in order_ for the rasteriser's bins
   /// (setBinBatches); a break is the index kBreak.
   void arrangeScreen(size_t from, int targetW, int targetH);

@@ -115,10 +115,8 @@ void main() {
   // Affine texture coordinates, no gradient, nothing held back: the common case, kept short
   // because a software rasteriser pays for every instruction at every pixel.
   vec4 o = TEX(u_tex, v_uvq.xy) * v_color;
-#elif NO_GRADIENT
-  // Projective or held in a box (a snapshot's quad, sheet frames), but without the gradient's
-  // test, which llvmpipe pays for at every pixel.
-  vec4 o = TEX(u_tex, clamp(v_uvq.xy / v_uvq.z, v_uvClamp.xy, v_uvClamp.zw)) * v_color;
+#elif PROJECTIVE
+  vec4 o = TEX(u_tex, v_uvq.xy / v_uvq.z) * v_color;
 #else
   vec4 c = v_color;
   if (v_grad.w > 0.0) {
@@ -211,7 +209,7 @@ bool ShaderPrograms::init(Console& console) {
   const std::string head = header();
   for (int variant = 0; variant < kForms * (kMaxMasks + 1); ++variant) {
     const int n = variant % (kMaxMasks + 1);
-    const int form = variant / (kMaxMasks + 1);  // 0 full, 1 plain, 2 colour, 3 uniform colour, 4 no gradient
+    const int form = variant / (kMaxMasks + 1);  // 0 full, 1 plain, 2 colour, 3 uniform colour, 4 projective
     std::string defs = head;
     defs += kCompat;
     defs += "#define MASKS ";
@@ -219,7 +217,7 @@ bool ShaderPrograms::init(Console& console) {
     defs += form == 1 ? "\n#define PLAIN 1\n" : "\n#define PLAIN 0\n";
     defs += form == 2 ? "#define COLOUR 1\n" : "#define COLOUR 0\n";
     defs += form == 3 ? "#define UNIFORM_COLOUR 1\n" : "#define UNIFORM_COLOUR 0\n";
-    defs += form == 4 ? "#define NO_GRADIENT 1\n" : "#define NO_GRADIENT 0\n";
+    defs += form == 4 ? "#define PROJECTIVE 1\n" : "#define PROJECTIVE 0\n";
     GLuint vs = compile(console, GL_VERTEX_SHADER, defs + shader_source::kMasksVertex + kVertex);
     GLuint fs = compile(console, GL_FRAGMENT_SHADER, defs + shader_source::kMasksFragment + kFragment);
     if (!vs || !fs) {

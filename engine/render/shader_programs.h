@@ -59,24 +59,24 @@ public:
   /// (with plain) for such draws of the white texture, which need no texture fetch;
   /// `uniformColour` (with plain, not colour) for plain draws whose colour is the uniform
   /// `color` instead of the vertices' (llvmpipe's 8-bit path in Mesa 22.3 multiplies a BGRA
-  /// texel by a vertex colour wrongly, by a uniform one rightly). `noGradient` (without
-  /// plain) for draws with projective coordinates or a box but no gradient (a snapshot's
-  /// quad, sheet frames): the full form's test for a gradient costs llvmpipe a twentieth of
-  /// a flat view's frame at every pixel of the ground.
+  /// texel by a vertex colour wrongly, by a uniform one rightly). `projective` (without
+  /// plain) for draws with projective coordinates but no gradient and an open box (a
+  /// snapshot's quad): the full form's gradient and clamp cost llvmpipe a twentieth of a
+  /// flat view's frame at every pixel of the ground.
   const Program& forMasks(int n, bool plain = false, bool colour = false, bool uniformColour = false,
-                          bool noGradient = false) const {
-    return programs_[form(plain, colour, uniformColour, noGradient)][n];
+                          bool projective = false) const {
+    return programs_[form(plain, colour, uniformColour, projective)][n];
   }
   /// The program's slot among all (0 .. kForms × (kMaxMasks + 1) − 1), for per-program caches.
-  static int slot(int n, bool plain, bool colour, bool uniformColour = false, bool noGradient = false) {
-    return n + (kMaxMasks + 1) * form(plain, colour, uniformColour, noGradient);
+  static int slot(int n, bool plain, bool colour, bool uniformColour = false, bool projective = false) {
+    return n + (kMaxMasks + 1) * form(plain, colour, uniformColour, projective);
   }
   static constexpr int kForms = 5;
 
 private:
-  // full, plain, colour, plain with a uniform colour, no gradient
-  static int form(bool plain, bool colour, bool uniformColour, bool noGradient) {
-    return !plain ? (noGradient ? 4 : 0) : colour ? 2 : uniformColour ? 3 : 1;
+  // full, plain, colour, plain with a uniform colour, projective
+  static int form(bool plain, bool colour, bool uniformColour, bool projective) {
+    return !plain ? (projective ? 4 : 0) : colour ? 2 : uniformColour ? 3 : 1;
   }
   Program programs_[kForms][kMaxMasks + 1];
 };
