@@ -272,7 +272,7 @@ void Batcher::bindTarget(const Target& t) {
   glViewport(0, 0, t.w, t.h);
 }
 
-int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPrograms) {
+int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms) {
   rectangles_ = 0;
   for (Command& c : cmds_) {
     if (c.type != Command::Type::Draw) continue;
@@ -369,6 +369,7 @@ int Batcher::flush(const ShaderPrograms& programs, const StackPrograms& stackPro
       const bool colour = plain && white_ != 0 && c.tex == white_;
       uniformColour = binBatches_ && plain && !colour && ms.count == 0;
       const Program& p = programs.forMasks(ms.count, plain, colour, uniformColour, c.projective);
+      if (!p.id) continue;  // reported when it failed to compile
       const int slot = ShaderPrograms::slot(ms.count, plain, colour, uniformColour, c.projective);
       uniformAt = p.color;
       if (&p != prog) {

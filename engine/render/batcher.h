@@ -87,7 +87,7 @@ public:
   /// Groups of six vertices the last flush() made exact upright rectangles.
   int rectangles() const { return rectangles_; }
   /// Uploads and draws everything recorded since begin(). Returns the number of draw calls.
-  int flush(const ShaderPrograms& programs, const StackPrograms& stackPrograms);
+  int flush(ShaderPrograms& programs, const StackPrograms& stackPrograms);
 
 private:
   struct Command {

@@ -206,58 +206,66 @@ void ShaderPrograms::release() {
 
 bool ShaderPrograms::init(Console& console) {
   release();
-  const std::string head = header();
-  for (int variant = 0; variant < kForms * (kMaxMasks + 1); ++variant) {
-    const int n = variant % (kMaxMasks + 1);
-    const int form = variant / (kMaxMasks + 1);  // 0 full, 1 plain, 2 colour, 3 uniform colour, 4 projective
-    std::string defs = head;
-    defs += kCompat;
-    defs += "#define MASKS ";
-    defs += static_cast<char>('0' + n);
-    defs += form == 1 ? "\n#define PLAIN 1\n" : "\n#define PLAIN 0\n";
-    defs += form == 2 ? "#define COLOUR 1\n" : "#define COLOUR 0\n";
-    defs += form == 3 ? "#define UNIFORM_COLOUR 1\n" : "#define UNIFORM_COLOUR 0\n";
-    defs += form == 4 ? "#define PROJECTIVE 1\n" : "#define PROJECTIVE 0\n";
-    GLuint vs = compile(console, GL_VERTEX_SHADER, defs + shader_source::kMasksVertex + kVertex);
-    GLuint fs = compile(console, GL_FRAGMENT_SHADER, defs + shader_source::kMasksFragment + kFragment);
-    if (!vs || !fs) {
-      if (vs) glDeleteShader(vs);
-      if (fs) glDeleteShader(fs);
-      release();
-      return false;
-    }
-    Program& p = programs_[form][n];
-    p.id = shader_source::link(console, vs, fs, [](GLuint id) {
-      glBindAttribLocation(id, kAttrPos, "a_pos");
-      glBindAttribLocation(id, kAttrUvq, "a_uvq");
-      glBindAttribLocation(id, kAttrColor, "a_color");
-      glBindAttribLocation(id, kAttrColor2, "a_color2");
-      glBindAttribLocation(id, kAttrGrad, "a_grad");
-      glBindAttribLocation(id, kAttrUvClamp, "a_uvClamp");
-    });
-    if (!p.id) {
-      release();
-      return false;
-    }
-    p.proj = glGetUniformLocation(p.id, "u_proj");
-    p.tex = glGetUniformLocation(p.id, "u_tex");
-    p.color = glGetUniformLocation(p.id, "u_color");
-    glUseProgram(p.id);
-    glUniform1i(p.tex, 0);
-    for (int i = 0; i < n; ++i) {
-      char name[32];
-      auto loc = [&](const char* fmt) {
-        std::snprintf(name, sizeof name, fmt, i);
-        return glGetUniformLocation(p.id, name);
-      };
-      p.maskTex[i] = loc("u_mask%d");
-      p.maskU[i] = loc("u_maskU[%d]");
-      p.maskV[i] = loc("u_maskV[%d]");
-      p.maskClamp[i] = loc("u_maskClamp[%d]");
-      glUniform1i(p.maskTex[i], 1 + i);  // unit 0 is the object's own texture
-    }
+  console_ = &console;
+  return build(1, 0);
+}
+
+bool ShaderPrograms::build(int form, int n) {
+  Program& p = programs_[form][n];
+  p = Program{};
+  if (!console_) {
+    p.failed = true;
+    return false;
   }
-  glUseProgram(0);
+  // form: 0 full, 1 plain, 2 colour, 3 uniform colour, 4 projective
+  std::string defs = header();
+  defs += kCompat;
+  defs += "#define MASKS ";
+  defs += static_cast<char>('0' + n);
+  defs += form == 1 ? "\n#define PLAIN 1\n" : "\n#define PLAIN 0\n";
+  defs += form == 2 ? "#define COLOUR 1\n" : "#define COLOUR 0\n";
+  defs += form == 3 ? "#define UNIFORM_COLOUR 1\n" : "#define UNIFORM_COLOUR 0\n";
+  defs += form == 4 ? "#define PROJECTIVE 1\n" : "#define PROJECTIVE 0\n";
+  GLuint vs = compile(*console_, GL_VERTEX_SHADER, defs + shader_source::kMasksVertex + kVertex);
+  GLuint fs = compile(*console_, GL_FRAGMENT_SHADER, defs + shader_source::kMasksFragment + kFragment);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    p.failed = true;
+    return false;
+  }
+  p.id = shader_source::link(*console_, vs, fs, [](GLuint id) {
+    glBindAttribLocation(id, kAttrPos, "a_pos");
+    glBindAttribLocation(id, kAttrUvq, "a_uvq");
+    glBindAttribLocation(id, kAttrColor, "a_color");
+    glBindAttribLocation(id, kAttrColor2, "a_color2");
+    glBindAttribLocation(id, kAttrGrad, "a_grad");
+    glBindAttribLocation(id, kAttrUvClamp, "a_uvClamp");
+  });
+  if (!p.id) {
+    p.failed = true;
+    return false;
+  }
+  p.proj = glGetUniformLocation(p.id, "u_proj");
+  p.tex = glGetUniformLocation(p.id, "u_tex");
+  p.color = glGetUniformLocation(p.id, "u_color");
+  GLint current = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &current);  // asked for in the middle of a flush
+  glUseProgram(p.id);
+  glUniform1i(p.tex, 0);
+  for (int i = 0; i < n; ++i) {
+    char name[32];
+    auto loc = [&](const char* fmt) {
+      std::snprintf(name, sizeof name, fmt, i);
+      return glGetUniformLocation(p.id, name);
+    };
+    p.maskTex[i] = loc("u_mask%d");
+    p.maskU[i] = loc("u_maskU[%d]");
+    p.maskV[i] = loc("u_maskV[%d]");
+    p.maskClamp[i] = loc("u_maskClamp[%d]");
+    glUniform1i(p.maskTex[i], 1 + i);  // unit 0 is the object's own texture
+  }
+  glUseProgram(static_cast<GLuint>(current));
   return true;
 }
 

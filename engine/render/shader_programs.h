@@ -42,6 +42,7 @@ struct Program {
   GLint maskU[kMaxMasks] = {-1, -1, -1};  // vec3 rows: mask uv = (dot(U, p1), dot(V, p1))
   GLint maskV[kMaxMasks] = {-1, -1, -1};
   GLint maskClamp[kMaxMasks] = {-1, -1, -1};  // vec2: 1 where the axis is clamped (outside = 0)
+  bool failed = false;  // did not compile: not tried again
 };
 
 class ShaderPrograms {
@@ -51,7 +52,9 @@ public:
   ShaderPrograms(const ShaderPrograms&) = delete;
   ShaderPrograms& operator=(const ShaderPrograms&) = delete;
 
-  /// Compiles every variant for the current context. False and one console line on failure.
+  /// Compiles the plain program for the current context; the other variants are compiled
+  /// when first asked for (each one the driver compiles is its code in memory, a megabyte
+  /// or two on llvmpipe, and most frames use few). False and one console line on failure.
   bool init(Console& console);
   void release();
   /// Program for a number of masks, 0..kMaxMasks; `plain` for draws whose vertices all have
@@ -63,9 +66,12 @@ public:
   /// plain) for draws with projective coordinates but no gradient and an open box (a
   /// snapshot's quad): the full form's gradient and clamp cost llvmpipe a twentieth of a
   /// flat view's frame at every pixel of the ground.
+  /// A variant that does not compile answers an id of 0 (and one console line).
   const Program& forMasks(int n, bool plain = false, bool colour = false, bool uniformColour = false,
-                          bool projective = false) const {
-    return programs_[form(plain, colour, uniformColour, projective)][n];
+                          bool projective = false) {
+    Program& p = programs_[form(plain, colour, uniformColour, projective)][n];
+    if (!p.id && !p.failed) build(form(plain, colour, uniformColour, projective), n);
+    return p;
   }
   /// The program's slot among all (0 .. kForms × (kMaxMasks + 1) − 1), for per-program caches.
   static int slot(int n, bool plain, bool colour, bool uniformColour = false, bool projective = false) {
@@ -78,7 +84,9 @@ private:
   static int form(bool plain, bool colour, bool uniformColour, bool projective) {
     return !plain ? (projective ? 4 : 0) : colour ? 2 : uniformColour ? 3 : 1;
   }
+  bool build(int form, int masks);
   Program programs_[kForms][kMaxMasks + 1];
+  Console* console_ = nullptr;
 };
 
 }  // namespace engine
