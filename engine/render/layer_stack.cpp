@@ -220,14 +220,7 @@ bool StackPrograms::prepare(Console& console, uint64_t key, unsigned frame) {
   GLuint fs = shader_source::compile(console, GL_FRAGMENT_SHADER, head + fragmentSource(key));
   GLuint id = 0;
   if (vs && fs) {
-    id = shader_source::link(console, vs, fs, [](GLuint p) {
-      glBindAttribLocation(p, kAttrPos, "a_pos");
-      glBindAttribLocation(p, kAttrColor, "a_color");
-      glBindAttribLocation(p, kAttrUvq, "a_uvq");
-      glBindAttribLocation(p, kAttrColor2, "a_color2");
-      glBindAttribLocation(p, kAttrGrad, "a_grad");
-      glBindAttribLocation(p, kAttrUvClamp, "a_uvClamp");
-    });
+    id = shader_source::link(console, vs, fs, shader_source::bindVertexAttribs);
   } else {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);

@@ -443,13 +443,9 @@ void Renderer::emitRowPiece(GLuint tex, const State& s, const Point* poly, int n
     emitPolygon(tex, s, poly, n, toUv, c, box);
     return;
   }
-  float x0 = poly[0].x, x1 = poly[0].x, y0 = poly[0].y, y1 = poly[0].y;
-  for (int i = 1; i < n; ++i) {
-    x0 = std::min(x0, poly[i].x);
-    x1 = std::max(x1, poly[i].x);
-    y0 = std::min(y0, poly[i].y);
-    y1 = std::max(y1, poly[i].y);
-  }
+  Bounds b;
+  for (int i = 0; i < n; ++i) b.add(poly[i].x, poly[i].y);
+  const float x0 = b.xMin, x1 = b.xMax, y0 = b.yMin, y1 = b.yMax;
   // The reach of the top and the bottom edge: a convex piece's left side is furthest in at
   // one of its ends, and so is its right side.
   float topL = x1, topR = x0, bottomL = x1, bottomR = x0;

@@ -152,6 +152,15 @@ std::string header() {
   return "#version 330 core\n";
 }
 
+void bindVertexAttribs(GLuint program) {
+  glBindAttribLocation(program, kAttrPos, "a_pos");
+  glBindAttribLocation(program, kAttrUvq, "a_uvq");
+  glBindAttribLocation(program, kAttrColor, "a_color");
+  glBindAttribLocation(program, kAttrColor2, "a_color2");
+  glBindAttribLocation(program, kAttrGrad, "a_grad");
+  glBindAttribLocation(program, kAttrUvClamp, "a_uvClamp");
+}
+
 GLuint compile(Console& console, GLenum type, const std::string& src) {
   GLuint s = glCreateShader(type);
   const char* p = src.c_str();
@@ -234,14 +243,7 @@ bool ShaderPrograms::build(int form, int n) {
     p.failed = true;
     return false;
   }
-  p.id = shader_source::link(*console_, vs, fs, [](GLuint id) {
-    glBindAttribLocation(id, kAttrPos, "a_pos");
-    glBindAttribLocation(id, kAttrUvq, "a_uvq");
-    glBindAttribLocation(id, kAttrColor, "a_color");
-    glBindAttribLocation(id, kAttrColor2, "a_color2");
-    glBindAttribLocation(id, kAttrGrad, "a_grad");
-    glBindAttribLocation(id, kAttrUvClamp, "a_uvClamp");
-  });
+  p.id = shader_source::link(*console_, vs, fs, shader_source::bindVertexAttribs);
   if (!p.id) {
     p.failed = true;
     return false;

@@ -25,6 +25,8 @@ std::string header();
 GLuint compile(Console& console, GLenum type, const std::string& src);
 /// Links and deletes both shaders; `beforeLink` binds attribute locations. 0 and one line on failure.
 GLuint link(Console& console, GLuint vs, GLuint fs, const std::function<void(GLuint)>& beforeLink);
+/// Binds the vertex attributes (VertexAttrib) to the names the programs give them.
+void bindVertexAttribs(GLuint program);
 }  // namespace shader_source
 
 /// Nested masks one draw can honour (e.g. a masked disc inside a masked group, and one more).

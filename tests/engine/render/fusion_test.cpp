@@ -29,24 +29,35 @@ protected:
     return img;
   }
 
-  /// A disc-like group: a soft round mask over a strip, a shine, a partial glow, a shade.
-  std::shared_ptr<Group> layeredGroup(float stripX) {
-    const std::string soft = picture("soft.png", 32, 32, [](int x, int y) {
+  /// A soft round mask, a patterned opaque strip and a grey shade that darkens across.
+  std::string softMask() {
+    return picture("soft.png", 32, 32, [](int x, int y) {
       const float d = std::hypot(x - 15.5f, y - 15.5f);
       return Rgba{255, 255, 255, static_cast<int>(std::lround(std::clamp((15.5f - d) / 6.0f, 0.0f, 1.0f) * 255))};
     });
-    const std::string ground = picture("ground.png", 32, 16, [](int x, int y) {
+  }
+  std::string groundStrip() {
+    return picture("ground.png", 32, 16, [](int x, int y) {
       return Rgba{(x * 8) % 256, (y * 16) % 256, ((x + y) * 5) % 256, 255};
     }, 3);
+  }
+  std::string greyShade() {
+    return picture("shade.png", 16, 16, [](int x, int) {
+      const int v = std::clamp(255 - 14 * x, 0, 255);
+      return Rgba{v, v, v, 255};
+    }, 3);
+  }
+
+  /// A disc-like group: a soft round mask over a strip, a shine, a partial glow, a shade.
+  std::shared_ptr<Group> layeredGroup(float stripX) {
+    const std::string soft = softMask();
+    const std::string ground = groundStrip();
     const std::string shine = picture("shine.png", 32, 32, [](int x, int y) {
       const float d = std::hypot(x - 13.5f, y - 15.5f);
       return Rgba{255, 255, 255, static_cast<int>(std::lround(std::clamp(1 - d / 10.0f, 0.0f, 1.0f) * 230))};
     });  // white, fading out before its edges
     const std::string glow = picture("glow.png", 8, 8, [](int x, int y) { return Rgba{40 * (x % 4), 30 * y, 90, 255}; }, 3);
-    const std::string shade = picture("shade.png", 16, 16, [](int x, int) {
-      const int v = std::clamp(255 - 14 * x, 0, 255);
-      return Rgba{v, v, v, 255};
-    }, 3);
+    const std::string shade = greyShade();
     auto g = Group::create();
     g->x = kCx;
     g->y = kCy;
@@ -273,17 +284,7 @@ TEST_F(FusionTest, ASnapshotsContentComposesInOnePass) {
 TEST_F(FusionTest, TurnedPiecesAndStacksAreDrawnAsExactRectangles) {
   auto back = fillFrame(picture("back.png", 4, 4, Rgba{30, 90, 150, 255}));
   // A soft-masked, turned group of a strip and a shade: one pass, cut along the tiles.
-  const std::string soft = picture("soft.png", 32, 32, [](int x, int y) {
-    const float d = std::hypot(x - 15.5f, y - 15.5f);
-    return Rgba{255, 255, 255, static_cast<int>(std::lround(std::clamp((15.5f - d) / 6.0f, 0.0f, 1.0f) * 255))};
-  });
-  const std::string ground = picture("ground.png", 32, 16, [](int x, int y) {
-    return Rgba{(x * 8) % 256, (y * 16) % 256, ((x + y) * 5) % 256, 255};
-  }, 3);
-  const std::string shade = picture("shade.png", 16, 16, [](int x, int) {
-    const int v = std::clamp(255 - 14 * x, 0, 255);
-    return Rgba{v, v, v, 255};
-  }, 3);
+  const std::string soft = softMask(), ground = groundStrip(), shade = greyShade();
   auto disc = Group::create();
   disc->x = 60;
   disc->y = 70;
