@@ -193,30 +193,21 @@ void Batcher::placeStackCoords(const Command& c) {
       place(ms.slots[m].v);
     }
   }
-  if (!binBatches_ || !exactRects_) return;
+  if (!squaresUp(c.stack, c.mask)) return;
   const int coords = 2 * (st.count + ms.count);
   for (int i = c.first; i + 6 <= c.first + c.count; i += 6) rectangles_ += BinPlan::squareUpStack(verts_.data() + i, coords);
 }
 
-bool Batcher::projectiveDraw(const Command& c) const {
-  if (c.stack > 0) return false;
-  for (int i = c.first, e = c.first + c.count; i < e; ++i) {
+void Batcher::chooseForm(Command& c) const {
+  // One look at the vertices for both: an open box and no gradient, and affine coordinates too.
+  bool open = c.stack == 0, affine = open;
+  for (int i = c.first, e = c.first + c.count; i < e && open; ++i) {
     const Vertex& v = verts_[static_cast<size_t>(i)];
-    if (!(v.gOuter <= 0 && v.uMin <= -kNoUvClamp && v.vMin <= -kNoUvClamp && v.uMax >= kNoUvClamp && v.vMax >= kNoUvClamp))
-      return false;
+    open = v.gOuter <= 0 && v.uMin <= -kNoUvClamp && v.vMin <= -kNoUvClamp && v.uMax >= kNoUvClamp && v.vMax >= kNoUvClamp;
+    affine = affine && v.q == 1;
   }
-  return true;
-}
-
-bool Batcher::plainDraw(const Command& c) const {
-  if (c.stack > 0) return false;
-  for (int i = c.first, e = c.first + c.count; i < e; ++i) {
-    const Vertex& v = verts_[static_cast<size_t>(i)];
-    if (!(v.q == 1 && v.gOuter <= 0 && v.uMin <= -kNoUvClamp && v.vMin <= -kNoUvClamp && v.uMax >= kNoUvClamp &&
-          v.vMax >= kNoUvClamp))
-      return false;
-  }
-  return true;
+  c.plain = open && affine;
+  c.projective = open && !affine;
 }
 
 void Batcher::arrangeScreen(size_t from, int targetW, int targetH) {
@@ -280,8 +271,7 @@ int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms)
       placeStackCoords(c);
       continue;
     }
-    c.plain = plainDraw(c);  // squaring up keeps it: it moves points and coordinates only
-    c.projective = !c.plain && projectiveDraw(c);
+    chooseForm(c);  // squaring up keeps it: it moves points and coordinates only
     if (binBatches_ && c.plain && masks_[static_cast<size_t>(c.mask)].count == 0) squareUp(c);
   }
   if (vao_) glBindVertexArray(vao_);

@@ -79,7 +79,14 @@ public:
   /// renderer cuts exact rectangles out of turned pictures' pieces, so the rasteriser takes
   /// them as rectangles (stackCoordsInVertices, Renderer::emitRowPiece). Default true.
   void setExactRects(bool on) { exactRects_ = on; }
-  bool exactRects() const { return exactRects_; }
+  /// Whether flush() will make a draw's upright rectangles exact under this stack (0: none)
+  /// and mask state: a picture without masks (theirs are made in the vertex program), or a
+  /// stack that carries its coordinates itself.
+  bool squaresUp(int stack, int mask) const {
+    if (!binBatches_ || !exactRects_) return false;
+    const int masks = masks_[static_cast<size_t>(mask)].count;
+    return stack == 0 ? masks == 0 : stackCoordsInVertices(stacks_[static_cast<size_t>(stack)].count, masks);
+  }
   /// Whether this frame's screen is also reordered and split into batches (a glFlush between,
   /// which the rasteriser bins apart) so that turned edges leave the upright pictures' bins
   /// alone; with setBinBatches; begin() resets it.
@@ -103,7 +110,7 @@ private:
     int w = 0, h = 0;
     Color clear;
     bool plain = false;  // Draw: the program of plain pictures will do (set by flush())
-    bool projective = false;  // Draw, not plain: no gradient and an open box (set by flush())
+    bool projective = false;  // Draw: projective coordinates, no gradient, an open box (set by flush())
   };
   struct Target { GLuint fbo; int w, h; };
   void bindTarget(const Target& t);
@@ -112,12 +119,10 @@ private:
   /// A stack's draw: its layers' and masks' coordinates into its vertices where its program
   /// reads them from there (stackCoordsInVertices), each rectangle squared up (setExactRects).
   void placeStackCoords(const Command& c);
-  /// Whether the command's vertices all have affine coordinates, no gradient and an open
-  /// coordinate box, and so can be drawn with the program of plain pictures.
-  bool plainDraw(const Command& c) const;
-  /// Whether the command's vertices all have no gradient and an open coordinate box
-  /// (their coordinates may be projective).
-  bool projectiveDraw(const Command& c) const;
+  /// Sets `plain` where the command's vertices all have affine coordinates, no gradient and
+  /// an open coordinate box (the program of plain pictures will do), `projective` where they
+  /// have all that but projective coordinates.
+  void chooseForm(Command& c) const;
   /// Reorders and splits the screen's commands in order_ for the rasteriser's bins
   /// (setBinBatches); a break is the index kBreak.
   void arrangeScreen(size_t from, int targetW, int targetH);

@@ -43,11 +43,13 @@ bool BinPlan::uprightRect(const Vertex* g) {
 
 namespace {
 
-// The fields a stack's vertices carry their layers' and masks' coordinates in
-// (Batcher::kStackCoordSlots of them), in order.
+// The fields a stack's vertices carry their layers' and masks' coordinates in, in order (the
+// vertex program reads them by the same order, layer_stack.cpp).
 constexpr float Vertex::*kCoordSlots[] = {&Vertex::u,  &Vertex::v,      &Vertex::q,      &Vertex::r2,   &Vertex::g2,
                                           &Vertex::b2, &Vertex::a2,     &Vertex::gx,     &Vertex::gy,   &Vertex::gInner,
                                           &Vertex::gOuter, &Vertex::uMin, &Vertex::vMin, &Vertex::uMax, &Vertex::vMax};
+
+static_assert(std::size(kCoordSlots) == kStackCoordSlots);
 
 /// Squares up six vertices whose `fields` are coordinates affine across the rectangle and
 /// whose `same` fields must agree at every corner (see BinPlan::squareUp).
@@ -118,7 +120,7 @@ bool BinPlan::squareUp(Vertex* g) {
 
 bool BinPlan::squareUpStack(Vertex* g, int coords) {
   static constexpr float Vertex::*kColour[] = {&Vertex::r, &Vertex::g, &Vertex::b, &Vertex::a};
-  return squareUpFields(g, kCoordSlots, std::min(coords, static_cast<int>(std::size(kCoordSlots))), kColour, 4);
+  return squareUpFields(g, kCoordSlots, std::min(coords, kStackCoordSlots), kColour, 4);
 }
 
 void BinPlan::setStackCoord(Vertex& v, int slot, float value) { v.*kCoordSlots[slot] = value; }

@@ -436,10 +436,8 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
 
 void Renderer::emitRowPiece(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv, const float c[4],
                             const float box[4]) {
-  // Only where the batcher can make the middle exact: a picture without masks (theirs are
-  // made in the vertex program) or a stack (it carries its masks' coordinates itself).
   constexpr float kMinWidth = 8;  // pixels: narrower, the two ends cost more than they save
-  if (!batcher_.exactRects() || !binBatches_ || (s.mask != 0 && s.stack == 0) || n < 4) {
+  if (n < 4 || !batcher_.squaresUp(s.stack, s.mask)) {  // only where the middle comes out exact
     emitPolygon(tex, s, poly, n, toUv, c, box);
     return;
   }

@@ -116,6 +116,7 @@ void main() {
   // because a software rasteriser pays for every instruction at every pixel.
   vec4 o = TEX(u_tex, v_uvq.xy) * v_color;
 #elif PROJECTIVE
+  // A snapshot's quad: projective, but with nothing of the full form's gradient and clamp.
   vec4 o = TEX(u_tex, v_uvq.xy / v_uvq.z) * v_color;
 #else
   vec4 c = v_color;
