@@ -91,17 +91,18 @@ GLuint picture(bool bgra) {
   return t;
 }
 
-enum class Blend { None, Over, Add };
+enum class Blend { None, Over, Add, Multiply };
 
 struct Case {
   const Shader* shader;
   bool bgra;
   Blend blend;
   float turn;  // radians; a turned quad is two triangles, not an upright rectangle
+  bool gradient = false;  // the vertex colour changes across the quad
 };
 
 /// The window covered by one quad (turned and enlarged to still cover it).
-void quad(float turn) {
+void quad(float turn, bool gradient) {
   struct V {
     float x, y, u, v, r, g, b, a;
   };
@@ -110,7 +111,8 @@ void quad(float turn) {
   V v[4];
   for (int i = 0; i < 4; ++i) {
     const float x = corner[i][0], y = corner[i][1];
-    v[i] = {x * c - y * s, x * s + y * c, (x + 1) * 0.45f + 0.05f, (y + 1) * 0.45f + 0.05f, 0.9f, 0.8f, 0.7f, 0.9f};
+    const float k = gradient ? 0.4f + 0.25f * static_cast<float>(i) * 0.5f : 0.9f;
+    v[i] = {x * c - y * s, x * s + y * c, (x + 1) * 0.45f + 0.05f, (y + 1) * 0.45f + 0.05f, 0.9f * k, 0.8f * k, 0.7f * k, k};
   }
   const V tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
   glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STREAM_DRAW);
@@ -160,6 +162,8 @@ int main() {
       {&kFetchOnly, false, Blend::Over, 0.3f},
       {&kFetch, true, Blend::Over, 0},      {&kFetch, true, Blend::Add, 0},        {&kFetchOnly, true, Blend::Over, 0},
       {&kFetchOnly, true, Blend::Add, 0},   {&kFetch, true, Blend::Over, 0.3f},    {&kFetchOnly, true, Blend::Over, 0.3f},
+      {&kColour, false, Blend::Over, 0.3f}, {&kColour, false, Blend::Over, 0.3f, true},
+      {&kColour, false, Blend::Multiply, 0.3f, true}, {&kFetch, false, Blend::Multiply, 0.3f, true},
   };
   // What each RGBA case left in the window, to check its BGRA twin against: the fast path
   // is only worth its speed if it draws the same.
@@ -175,10 +179,11 @@ int main() {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
       glBindTexture(GL_TEXTURE_2D, c.bgra ? bgra[i] : rgba[i]);
     }
-    quad(c.turn);
+    quad(c.turn, c.gradient);
     if (c.blend == Blend::None) glDisable(GL_BLEND);
     else glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, c.blend == Blend::Add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    if (c.blend == Blend::Multiply) glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+    else glBlendFunc(GL_ONE, c.blend == Blend::Add ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     std::vector<double> ms;
     std::vector<unsigned char> px(static_cast<size_t>(kW) * kH * 4);
     for (int f = -3; f < kFrames; ++f) {
@@ -194,9 +199,12 @@ int main() {
       SDL_GL_SwapWindow(window);
       if (f >= 0) ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     }
-    const char* blend = c.blend == Blend::None ? "none" : c.blend == Blend::Over ? "over" : "added";
-    const char* texture = c.shader == &kColour ? "-" : c.bgra ? "BGRA" : "RGBA";
-    const std::string key = std::string(c.shader->name) + blend + (c.turn != 0 ? "turned" : "upright");
+    const char* blend = c.blend == Blend::None       ? "none"
+                        : c.blend == Blend::Over     ? "over"
+                        : c.blend == Blend::Multiply ? "multiplied"
+                                                     : "added";
+    const char* texture = c.shader == &kColour ? (c.gradient ? "- (gradient)" : "-") : c.bgra ? "BGRA" : "RGBA";
+    const std::string key = std::string(c.shader->name) + blend + (c.turn != 0 ? "turned" : "upright") + (c.gradient ? "g" : "");
     std::string differs = "-";
     if (!c.bgra) {
       drawn[key] = px;

@@ -83,15 +83,17 @@ Batcher::~Batcher() { release(); }
 
 bool Batcher::init() {
   release();
-  glGenBuffers(1, &vbo_);
+  glGenBuffers(kVertexBuffers, vbos_);
   if (epoxy_gl_version() >= 30) glGenVertexArrays(1, &vao_);
-  return vbo_ != 0;
+  return vbos_[kVertexBuffers - 1] != 0;
 }
 
 void Batcher::release() {
-  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vbos_[0]) glDeleteBuffers(kVertexBuffers, vbos_);
   if (vao_) glDeleteVertexArrays(1, &vao_);
-  vbo_ = vao_ = 0;
+  std::fill(std::begin(vbos_), std::end(vbos_), 0u);
+  std::fill(std::begin(vboBytes_), std::end(vboBytes_), size_t{0});
+  vao_ = 0;
 }
 
 void Batcher::begin(int w, int h, Color clear) {
@@ -275,10 +277,19 @@ int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms)
     if (binBatches_ && c.plain && masks_[static_cast<size_t>(c.mask)].count == 0) squareUp(c);
   }
   if (vao_) glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  // A fresh store each frame: the driver may still read last frame's vertices.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)),
-               verts_.empty() ? nullptr : verts_.data(), GL_STREAM_DRAW);
+  // The buffers take turns and keep their stores: a fresh store each frame cost the driver a
+  // new mapping of some 400 KB, its page faults and its unmapping. The driver may still read
+  // the last frames' vertices; the one written now was drawn from kVertexBuffers frames ago,
+  // which the window's fences have seen finish (else the driver waits for it).
+  const int b = nextVbo_;
+  nextVbo_ = (nextVbo_ + 1) % kVertexBuffers;
+  glBindBuffer(GL_ARRAY_BUFFER, vbos_[b]);
+  const size_t bytes = verts_.size() * sizeof(Vertex);
+  if (bytes > vboBytes_[b]) {
+    vboBytes_[b] = std::max(bytes + bytes / 4, size_t{64} * 1024);  // room for the frames to come
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboBytes_[b]), nullptr, GL_DYNAMIC_DRAW);
+  }
+  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), verts_.data());
   setAttribs();
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);  // mirrored objects turn their triangles round

@@ -143,7 +143,11 @@ private:
   std::vector<MaskState> masks_;
   std::vector<LayerStack> stacks_;
   std::vector<Target> targets_;
-  GLuint vbo_ = 0, vao_ = 0;
+  static constexpr int kVertexBuffers = 3;  ///< one more than the frames a window lets queue
+  GLuint vbos_[kVertexBuffers] = {};
+  size_t vboBytes_[kVertexBuffers] = {};  ///< each buffer's store
+  int nextVbo_ = 0;
+  GLuint vao_ = 0;
   GLint defaultFbo_ = 0;
 };
 

@@ -225,6 +225,7 @@ unsigned char QuietCells::at(float u, float v, WrapMode wx, WrapMode wy) const {
   // The texel the position falls in is one of the two the filter reads along each axis.
   auto texel = [](float t, int n, WrapMode mode) {
     const long i = static_cast<long>(std::floor(t * static_cast<float>(n))), len = n;
+    if (i >= 0 && i < len) return i;  // most tiles: no wrap, and no division (a hot path)
     switch (mode) {
       case WrapMode::Clamp: return std::clamp(i, 0L, len - 1);
       case WrapMode::Repeat: return ((i % len) + len) % len;

@@ -135,6 +135,25 @@ TEST_F(RenderTest, QuadsWithTheSameStateShareADrawCall) {
   EXPECT_EQ(renderer_->stats().drawCalls, 1);
 }
 
+TEST_F(RenderTest, FramesOfEverySizeDrawTheirOwnVerticesOnly) {
+  // The vertex buffers are kept from frame to frame and take turns: a frame with more
+  // vertices than a buffer holds must grow it, and a smaller one after it must not draw
+  // what the larger left behind.
+  const std::string red = picture("red.png", 2, 2, Rgba{255, 0, 0, 255});
+  for (int frame = 0; frame < 8; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    root().clear();
+    const int rows = frame % 3 != 0 ? 14 + frame : 1;  // 280 pictures and more: above the first store
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < 20; ++x) imageAt(red, static_cast<float>(x * 6), static_cast<float>(y * 6));
+    draw();
+    EXPECT_EQ(renderer_->stats().objectsDrawn, rows * 20);
+    EXPECT_TRUE(near(at(6 * 19, 6 * (rows - 1)), Rgba{255, 0, 0, 255}));  // the last picture
+    EXPECT_TRUE(near(at(6 * 19, 6 * rows), Rgba{0, 0, 0, 255}));         // none beyond it
+    EXPECT_TRUE(near(at(4, 4), Rgba{0, 0, 0, 255}));                      // between pictures
+  }
+}
+
 TEST_F(RenderTest, TheFirstPictureOverBlackIsWrittenUnblendedWithTheSameResult) {
   // Half-transparent red first (normal blending), then green added over half of it, then a
   // second frame where something else comes first: the pixels must be the blended ones.
