@@ -99,10 +99,11 @@ struct Case {
   Blend blend;
   float turn;  // radians; a turned quad is two triangles, not an upright rectangle
   bool gradient = false;  // the vertex colour changes across the quad
+  float uvTurn = 0;       // radians: an upright quad whose texture coordinates are turned
 };
 
 /// The window covered by one quad (turned and enlarged to still cover it).
-void quad(float turn, bool gradient) {
+void quad(float turn, bool gradient, float uvTurn) {
   struct V {
     float x, y, u, v, r, g, b, a;
   };
@@ -112,7 +113,9 @@ void quad(float turn, bool gradient) {
   for (int i = 0; i < 4; ++i) {
     const float x = corner[i][0], y = corner[i][1];
     const float k = gradient ? 0.4f + 0.25f * static_cast<float>(i) * 0.5f : 0.9f;
-    v[i] = {x * c - y * s, x * s + y * c, (x + 1) * 0.45f + 0.05f, (y + 1) * 0.45f + 0.05f, 0.9f * k, 0.8f * k, 0.7f * k, k};
+    const float cu = std::cos(uvTurn), su = std::sin(uvTurn);
+    const float tu = (x * cu - y * su) * 0.45f + 0.5f, tv = (x * su + y * cu) * 0.45f + 0.5f;
+    v[i] = {x * c - y * s, x * s + y * c, tu, tv, 0.9f * k, 0.8f * k, 0.7f * k, k};
   }
   const V tri[6] = {v[0], v[1], v[2], v[0], v[2], v[3]};
   glBufferData(GL_ARRAY_BUFFER, sizeof tri, tri, GL_STREAM_DRAW);
@@ -164,6 +167,9 @@ int main() {
       {&kFetchOnly, true, Blend::Add, 0},   {&kFetch, true, Blend::Over, 0.3f},    {&kFetchOnly, true, Blend::Over, 0.3f},
       {&kColour, false, Blend::Over, 0.3f}, {&kColour, false, Blend::Over, 0.3f, true},
       {&kColour, false, Blend::Multiply, 0.3f, true}, {&kFetch, false, Blend::Multiply, 0.3f, true},
+      {&kFetchOnly, false, Blend::Add, 0, false, 0.5f}, {&kFetchOnly, true, Blend::Add, 0, false, 0.5f},
+      {&kFetchUniform, false, Blend::Add, 0, false, 0.5f}, {&kFetchUniform, true, Blend::Add, 0, false, 0.5f},
+      {&kFetchUniform, false, Blend::Over, 0, false, 0.5f}, {&kFetchUniform, true, Blend::Over, 0, false, 0.5f},
   };
   // What each RGBA case left in the window, to check its BGRA twin against: the fast path
   // is only worth its speed if it draws the same.
@@ -179,7 +185,7 @@ int main() {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
       glBindTexture(GL_TEXTURE_2D, c.bgra ? bgra[i] : rgba[i]);
     }
-    quad(c.turn, c.gradient);
+    quad(c.turn, c.gradient, c.uvTurn);
     if (c.blend == Blend::None) glDisable(GL_BLEND);
     else glEnable(GL_BLEND);
     if (c.blend == Blend::Multiply) glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
@@ -204,7 +210,8 @@ int main() {
                         : c.blend == Blend::Multiply ? "multiplied"
                                                      : "added";
     const char* texture = c.shader == &kColour ? (c.gradient ? "- (gradient)" : "-") : c.bgra ? "BGRA" : "RGBA";
-    const std::string key = std::string(c.shader->name) + blend + (c.turn != 0 ? "turned" : "upright") + (c.gradient ? "g" : "");
+    const std::string key = std::string(c.shader->name) + blend + (c.turn != 0 ? "turned" : "upright") + (c.gradient ? "g" : "") +
+                            (c.uvTurn != 0 ? "u" : "");
     std::string differs = "-";
     if (!c.bgra) {
       drawn[key] = px;
@@ -214,7 +221,8 @@ int main() {
       for (size_t i = 0; i < px.size(); ++i) most = std::max(most, std::abs(px[i] - ref[i]));
       differs = std::to_string(most);
     }
-    std::printf("| %s | %s | %s | %s | %.2f | %s |\n", c.shader->name, texture, blend, c.turn != 0 ? "turned" : "upright",
+    std::printf("| %s | %s | %s | %s | %.2f | %s |\n", c.shader->name, texture, blend,
+                c.turn != 0 ? "turned" : c.uvTurn != 0 ? "upright, picture turned inside" : "upright",
                 median(ms), differs.c_str());
     glDeleteProgram(p);
   }
