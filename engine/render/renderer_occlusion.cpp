@@ -272,29 +272,30 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     turnedDown = cover->quiet.span(v0, v1, true, wrapY);
     return std::pair{&turnedAcross, &turnedDown};
   };
-  // A quick look first: the flags of the cell under the tile's middle.
-  auto middleFlags = [&](int tx, int ty) {
+  // A quick look first: the flags of one cell the tile reads (a tile is quiet or flat only if
+  // that cell is). Upright or turned a quarter, the middle cell of its spans; otherwise the
+  // cell under its middle.
+  auto middleFlags = [&](int tx, int ty) -> unsigned char {
+    if (upright || quarter) {
+      const auto [across, down] = spans(tx, ty);
+      if (across->n == 0 || down->n == 0) return 0;
+      const long cx = (across->r[0] + across->r[1]) / 2, cy = (down->r[0] + down->r[1]) / 2;
+      return cover->quiet.flags[static_cast<size_t>(cy) * static_cast<size_t>(cover->quiet.cols) + static_cast<size_t>(cx)];
+    }
     float ax, bx, ay, by;
     tileX(tx, ax, bx);
     tileY(ty, ay, by);
     const Point mid = toUv.apply((ax + bx) / 2, (ay + by) / 2);
     return cover->quiet.at(std::clamp(mid.x, box[0], box[2]), std::clamp(mid.y, box[1], box[3]), wrapX, wrapY);
   };
-  auto silent = [&](int tx, int ty) {
-    if (!upright && !quarter && (middleFlags(tx, ty) & want) != want) return false;
-    const auto [across, down] = spans(tx, ty);
-    return cover->quiet.quiet(*across, *down, want, kMaxQuietCells);
-  };
   // Kind of a flat tile: 3 + 2 × its texel's index in flatTexels_ (+1 without the masks);
   // drawn as usual, its kind is that of an ordinary tile with the same masks.
   constexpr int kMaxFlatTexels = 8;
   flatTexels_.clear();
   auto unflat = [](int k) { return (k - 3) % 2 == 1 ? 2 : 1; };
-  auto flatKind = [&](int tx, int ty) {
-    if (!(middleFlags(tx, ty) & QuietCells::kFlat)) return -1;
-    const auto [across, down] = spans(tx, ty);
+  auto flatKind = [&](const QuietCells::Span& across, const QuietCells::Span& down) {
     unsigned int texel = 0;
-    if (!cover->quiet.flat(*across, *down, kMaxQuietCells, texel)) return -1;
+    if (!cover->quiet.flat(across, down, kMaxQuietCells, texel)) return -1;
     const auto it = std::find(flatTexels_.begin(), flatTexels_.end(), texel);
     if (it != flatTexels_.end()) return 3 + 2 * static_cast<int>(it - flatTexels_.begin());
     if (flatTexels_.size() >= kMaxFlatTexels) return -1;
@@ -306,7 +307,16 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   auto kind = [&](int tx, int ty) {
     if (hiding && occ_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx)] > curSeq_)
       return 0;
-    if (quiet && silent(tx, ty)) return 0;
+    // The quick look and the cells the tile reads, each taken once for the tile.
+    const unsigned char mid = looks ? middleFlags(tx, ty) : 0;
+    std::pair<const QuietCells::Span*, const QuietCells::Span*> cells{nullptr, nullptr};
+    auto read = [&] {
+      if (!cells.first) cells = spans(tx, ty);
+    };
+    if (quiet && (mid & want) == want) {
+      read();
+      if (cover->quiet.quiet(*cells.first, *cells.second, want, kMaxQuietCells)) return 0;
+    }
     bool unmasked = false;
     if (solid) {
       const float ax = static_cast<float>(tx * kTile), ay = static_cast<float>(ty * kTile);
@@ -314,8 +324,10 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
       unmasked = insideConvex(s.solidPoly, s.solidN, ax, ay) && insideConvex(s.solidPoly, s.solidN, bx, ay) &&
                  insideConvex(s.solidPoly, s.solidN, bx, by) && insideConvex(s.solidPoly, s.solidN, ax, by);
     }
-    if (flats)
-      if (const int f = flatKind(tx, ty); f >= 0) return f + (unmasked ? 1 : 0);
+    if (flats && (mid & QuietCells::kFlat)) {
+      read();
+      if (const int f = flatKind(*cells.first, *cells.second); f >= 0) return f + (unmasked ? 1 : 0);
+    }
     return unmasked ? 2 : 1;
   };
   const int cols = tx1 - tx0 + 1, rows = ty1 - ty0 + 1;
