@@ -186,6 +186,7 @@ void Renderer::walk(DisplayObject& o, const State& parent) {
   switch (o.kind()) {
     case Kind::Group:
       if (isolates(static_cast<Group&>(o), s) && drawIsolated(static_cast<Group&>(o), s)) break;
+      if (drawTextPair(static_cast<Group&>(o), s)) break;
       if (static_cast<Group&>(o).globeRadius > 0) {
         s.globe = s.m;
         s.globeR = static_cast<Group&>(o).globeRadius;
@@ -473,6 +474,85 @@ void Renderer::drawText(const Text& t, const State& s) {
   }
   if (emitByTiles(tex->id, ts, poly, n, toUv, c, box, tex->cover.get(), WrapMode::Clamp, WrapMode::Clamp)) return;
   emitPolygon(tex->id, ts, poly, n, toUv, c, box);
+}
+
+bool Renderer::drawTextPair(const Group& g, const State& parent) {
+  // On the screen only, cleared opaque: the normal blend writes an alpha where the multiply
+  // and the addition kept the target's, which there is 1 either way.
+  if (!textPairs_ || targetDepth_ != 0 || !clearBlack_ || g.children().size() != 2) return false;
+  const DisplayObject& first = *g.children()[0];
+  const DisplayObject& second = *g.children()[1];
+  if (first.kind() != Kind::Text || second.kind() != Kind::Text || first.mask || second.mask) return false;
+  const Text& shadow = static_cast<const Text&>(first);
+  const Text& face = static_cast<const Text&>(second);
+  if (shadow.blend != BlendMode::Multiply || face.blend != BlendMode::Add || shadow.embossed || face.embossed ||
+      shadow.color.r != 0 || shadow.color.g != 0 || shadow.color.b != 0 || shadow.text() != face.text() ||
+      shadow.font() != face.font() || shadow.size() != face.size())
+    return false;
+  State ss, fs;
+  if (!drawnState(shadow, parent, ss) || !drawnState(face, parent, fs)) return false;
+  const Bounds lb = face.localBounds();
+  const Bounds slb = shadow.localBounds();
+  if (lb.empty() || !(lb.xMax > lb.xMin && lb.yMax > lb.yMin) || slb.xMin != lb.xMin || slb.yMin != lb.yMin ||
+      slb.xMax != lb.xMax || slb.yMax != lb.yMax)
+    return false;
+  // The same picture moved: the same linear part, a shift of whole texels.
+  const float scale = std::fabs(fs.m.a) + std::fabs(fs.m.b) + std::fabs(fs.m.c) + std::fabs(fs.m.d);
+  const float eps = 1e-5f * scale;
+  if (!(std::fabs(fs.m.det()) > 1e-12f) || std::fabs(fs.m.a - ss.m.a) > eps || std::fabs(fs.m.b - ss.m.b) > eps ||
+      std::fabs(fs.m.c - ss.m.c) > eps || std::fabs(fs.m.d - ss.m.d) > eps)
+    return false;
+  const auto bm = face.bitmap();
+  if (!bm || bm->pixelW <= 0 || bm->pixelH <= 0) return false;
+  const float tw = static_cast<float>(bm->pixelW), th = static_cast<float>(bm->pixelH);
+  const float w = lb.xMax - lb.xMin, h = lb.yMax - lb.yMin;
+  // Face texels of a target point, and the shadow's texels of the same point: their difference.
+  const Affine toTexels = Affine{tw / w, 0, 0, th / h, -lb.xMin * tw / w, -lb.yMin * th / h} * fs.m.inverse();
+  const Point shadowOrigin = ss.m.apply(lb.xMin, lb.yMin);
+  const Point at = toTexels.apply(shadowOrigin.x, shadowOrigin.y);  // where the shadow's texel (0, 0) falls
+  const float rx = std::round(at.x), ry = std::round(at.y);
+  constexpr float kWhole = 1e-3f;  // texels: a shift this close to whole samples alike
+  constexpr int kMaxShift = 8;
+  if (std::fabs(at.x - rx) > kWhole || std::fabs(at.y - ry) > kWhole || std::fabs(rx) > kMaxShift ||
+      std::fabs(ry) > kMaxShift || (rx == 0 && ry == 0))
+    return false;
+  const int dx = static_cast<int>(rx), dy = static_cast<int>(ry);
+  const Texture* tex = textures_.textPair(face, dx, dy, frame_);
+  if (!tex) return false;
+  // Both texts keep their places in the drawing order, as drawn one by one.
+  curSeq_ = seq_;
+  seq_ += 2;
+  const float ox = static_cast<float>(std::max(0, -dx)), oy = static_cast<float>(std::max(0, -dy));
+  const float pw = static_cast<float>(tex->w), ph = static_cast<float>(tex->h);
+  // The pair's rectangle in the face's local units, and target pixels → the pair's texels.
+  const Bounds pb{lb.xMin - ox * w / tw, lb.yMin - oy * h / th, lb.xMin + (pw - ox) * w / tw, lb.yMin + (ph - oy) * h / th};
+  Point all[4];
+  corners(fs.m, pb, all);
+  if (!admit(all, fs)) return true;
+  const Affine toUv = Affine{1 / pw, 0, 0, 1 / ph, ox / pw, oy / ph} * toTexels;
+  float faceColour[4], shadowColour[4];
+  premul(face.color, fs.alpha, fs.tint, faceColour);
+  premul(shadow.color, ss.alpha, ss.tint, shadowColour);
+  State ps = fs;
+  ps.blend = BlendMode::Normal;
+  ps.tint = {1, 1, 1, 1};
+  const float box[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
+  auto part = [&](const Bounds& b, bool withFace) {
+    if (!(b.xMax > b.xMin && b.yMax > b.yMin)) return;
+    const float c[4] = {withFace ? faceColour[0] : 0, withFace ? faceColour[1] : 0, withFace ? faceColour[2] : 0, shadowColour[3]};
+    Point px[4];
+    corners(fs.m, b, px);
+    if (!emitByTiles(tex->id, ps, px, 4, toUv, c, box, tex->cover.get(), WrapMode::Clamp, WrapMode::Clamp))
+      emitPolygon(tex->id, ps, px, 4, toUv, c, box);
+  };
+  // The text's colour over its own rectangle only; beyond it the shadow alone (an L of two
+  // rectangles on the side the shadow falls).
+  part(lb, true);
+  const float sx0 = dx > 0 ? lb.xMax : pb.xMin, sx1 = dx > 0 ? pb.xMax : lb.xMin;
+  part({sx0, pb.yMin, sx1, pb.yMax}, false);
+  const float sy0 = dy > 0 ? lb.yMax : pb.yMin, sy1 = dy > 0 ? pb.yMax : lb.yMin;
+  part({lb.xMin, sy0, lb.xMax, sy1}, false);
+  return true;
 }
 
 void Renderer::drawSnapshot(Snapshot& snap, const State& s) {

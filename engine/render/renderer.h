@@ -64,6 +64,10 @@ public:
   /// Whether pictures are clipped to the part of them that can change the target
   /// (coverage.h). Default true; false draws every quad whole (the reference picture).
   void setTrimming(bool on) { trimming_ = on; }
+  /// Whether a group of an added text over its own black multiplied copy a few whole texels
+  /// off (the info panel's lines) is drawn as one picture holding both (drawTextPair). Default
+  /// true; false draws the two texts (the comparison).
+  void setTextPairs(bool on) { textPairs_ = on; }
   /// Whether a masked group's stack of pictures is composed in one pass (renderer_fusion.cpp)
   /// instead of layer by layer. Default true; false draws each layer (the reference picture).
   void setFusion(bool on) { fusion_ = on; }
@@ -151,6 +155,11 @@ private:
   /// (coverage.h); answers the number of points in `out` (0: nothing to draw).
   int trimPicture(const Texture& t, const State& s, const Point px[4], const Affine& toUv, Point* out, int cap);
   void drawText(const Text& t, const State& s);
+  /// A group of two texts, a black multiplied shadow and the same text added over it, on the
+  /// screen: dst × (1 − shadow) + colour × text is one normal blend of a picture with the
+  /// text's coverage as grey and the shadow's as alpha (TextureCache::textPair), one pass and
+  /// one fetch instead of two of each. False (nothing drawn) where the group is not such a pair.
+  bool drawTextPair(const Group& g, const State& parent);
   void drawSnapshot(Snapshot& snap, const State& s);
   void drawShape(const Shape& sh, const State& s);  // renderer_shapes.cpp
   /// Whether a masked group's layers are composed first and masked once (renderer_isolation.cpp).
@@ -235,7 +244,7 @@ private:
   std::vector<Point> tris_, outline_, inner_, scratch_;  // shape tessellation, reused
   bool warnedNotReady_ = false, warnedView_ = false, warnedMasks_ = false, warnedFbo_ = false;
   bool warnedRaster_ = false;
-  bool trimming_ = true;
+  bool trimming_ = true, textPairs_ = true;
   bool fusion_ = true;
   bool sharedFetches_ = true;
   // emitByTiles() writes the pieces drawn without masks in place of the screen's colour

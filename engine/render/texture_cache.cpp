@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <stb/stb_image.h>
 
@@ -51,6 +52,7 @@ size_t TextureCache::bytes() const {
     for (const auto* slots : {&e.image, &e.mask})
       for (const Slot& s : *slots) sum += s.tex.bytes + s.other.bytes;
   for (const auto& [id, t] : texts_) sum += t.tex.bytes;
+  for (const auto& [id, t] : pairs_) sum += t.tex.bytes;
   for (const auto& [host, riders] : packs_)
     for (const auto& [rider, p] : riders) sum += p.tex.bytes;
   return sum;
@@ -83,6 +85,8 @@ void TextureCache::release() {
   entries_.clear();
   for (auto& [id, t] : texts_) drop(t.tex);
   texts_.clear();
+  for (auto& [id, t] : pairs_) drop(t.tex);
+  pairs_.clear();
   for (auto& [host, riders] : packs_)
     for (auto& [rider, p] : riders) drop(p.tex);
   packs_.clear();
@@ -324,6 +328,47 @@ const Texture* TextureCache::text(const Text& t, unsigned frame) {
   return &e.tex;
 }
 
+const Texture* TextureCache::textPair(const Text& t, int dx, int dy, unsigned frame) {
+  const unsigned gen = t.generation();
+  PairTex& e = pairs_[t.id()];
+  e.lastFrame = frame;
+  if (e.made && e.generation == gen && e.dx == dx && e.dy == dy) return e.tex.id ? &e.tex : nullptr;
+  e.made = true;
+  e.generation = gen;
+  e.dx = dx;
+  e.dy = dy;
+  const auto bm = t.bitmap();
+  const int w = bm ? bm->pixelW : 0, h = bm ? bm->pixelH : 0;
+  auto texel = [&](int x, int y) { return bm->alpha[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; };
+  // The shadow's edges that face into the pair must be clear: there the pair shows no shadow
+  // where the shadow's own clamp would have repeated its edge.
+  bool clear = w > 2 && h > 2;
+  const int col = dx > 0 ? 0 : w - 1, row = dy > 0 ? 0 : h - 1;
+  for (int y = 0; y < h && clear && dx != 0; ++y) clear = texel(col, y) == 0;
+  for (int x = 0; x < w && clear && dy != 0; ++x) clear = texel(x, row) == 0;
+  if (!clear) {
+    if (e.tex.id) glDeleteTextures(1, &e.tex.id);
+    e.tex = Texture{};
+    return nullptr;
+  }
+  const int pw = w + std::abs(dx), ph = h + std::abs(dy), ox = std::max(0, -dx), oy = std::max(0, -dy);
+  std::vector<unsigned char> rgba(static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4);
+  for (int y = 0; y < ph; ++y)
+    for (int x = 0; x < pw; ++x) {
+      unsigned char* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(pw) + static_cast<size_t>(x)) * 4];
+      // The text as its clamp reads it (the renderer draws its colour only over the text's own
+      // rectangle), the shadow clear beyond its bitmap.
+      p[0] = p[1] = p[2] = texel(std::clamp(x - ox, 0, w - 1), std::clamp(y - oy, 0, h - 1));
+      const int sx = x - ox - dx, sy = y - oy - dy;
+      p[3] = sx >= 0 && sy >= 0 && sx < w && sy < h ? texel(sx, sy) : 0;
+    }
+  // Not premultiplied (the text's grey reaches past the shadow's alpha): of the cover, only
+  // the clear cells and the flat ones count for a normal blend, and both hold as they are.
+  e.tex.cover = computeCover(rgba.data(), pw, ph);
+  upload(e.tex, pw, ph, rgba.data(), Channels::GreyAlpha, WrapMode::Clamp, WrapMode::Clamp, false);
+  return &e.tex;
+}
+
 void TextureCache::endFrame(unsigned frame) {
   constexpr unsigned kKeepFrames = 120;  // about four seconds at 30 frames a second
   frame_ = frame + 1;
@@ -352,6 +397,11 @@ void TextureCache::endFrame(unsigned frame) {
     if (it->second.tex.id) glDeleteTextures(1, &it->second.tex.id);
     texts_.erase(it);
   }
+  std::erase_if(pairs_, [frame](auto& e) {
+    if (frame - e.second.lastFrame <= kKeepFrames) return false;
+    if (e.second.tex.id) glDeleteTextures(1, &e.second.tex.id);
+    return true;
+  });
 }
 
 }  // namespace engine

@@ -67,6 +67,12 @@ public:
   const Texture& white() const { return white_; }
   /// The texture of a Text object's bitmap, uploaded again whenever its generation changes.
   const Texture* text(const Text& t, unsigned frame);
+  /// A text and its black shadow (dx, dy) whole texels off in one picture: the text's coverage
+  /// as grey, the shadow's as alpha, so one normal blend draws what the shadow multiplied and
+  /// the text added. The text's texel (0, 0) lies at (max(0, −dx), max(0, −dy)) of it. nullptr
+  /// where the bitmap is empty or its edge is not clear (the clamp would show that edge where
+  /// the pair shows nothing). Uploaded again when the text changes; dropped as texts are.
+  const Texture* textPair(const Text& t, int dx, int dy, unsigned frame);
   /// Drops text textures not used for a while (their objects are likely gone), and pictures
   /// and masks not used for kKeepPictureFrames (they load again when next drawn), so memory
   /// follows what is on screen rather than everything shown since the start.
@@ -112,6 +118,14 @@ private:
   Texture white_;
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_map<unsigned long long, TextTex> texts_;
+  struct PairTex {
+    Texture tex;  // id 0: the text does not qualify
+    unsigned generation = 0;
+    int dx = 0, dy = 0;
+    unsigned lastFrame = 0;
+    bool made = false;
+  };
+  std::unordered_map<unsigned long long, PairTex> pairs_;  // by the text's id
   struct Pack {
     Texture tex;
     WrapMode wx = WrapMode::Clamp, wy = WrapMode::Clamp;  // what it was made for

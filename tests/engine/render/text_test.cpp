@@ -1,6 +1,8 @@
 // Text: the rasterised bitmap drawn where the object lies, in its colour, re-uploaded on change.
 #include <algorithm>
+#include <cstdlib>
 
+#include "engine/display/group.h"
 #include "engine/display/image.h"
 #include "engine/display/text.h"
 #include "tests/engine/render/render_fixture.h"
@@ -114,6 +116,63 @@ TEST_F(TextTest, EmbossedTextAddsALightAndADarkCopy) {
   }
   EXPECT_GT(lighter, 5);
   EXPECT_GT(darker, 5);
+}
+
+TEST_F(TextTest, ATextOverItsOwnBlackShadowIsDrawnAsOnePictureThatLooksTheSame) {
+  // The info panel's lines: a black multiplied copy a pixel off, the same text added over it,
+  // both at half size in a faded group, over a coloured ground the shadow visibly darkens.
+  fillFrame(picture("ground.png", 16, 16, [](int x, int y) { return Rgba{40 + x * 12, 200 - y * 8, 120, 255}; }));
+  struct Case {
+    const char* name;
+    const char* text;  // "f" inks the bitmap's right edge, "T" its left edge too
+    float dx, dy;      // the shadow's offset in the group, pixels
+    bool paired;       // whole texels (at half size, one pixel is two): drawn as one picture
+  };
+  const Case cases[] = {
+      {"down right", "km elf", 1, 1, true},
+      {"right only", "km elf", 1, 0, true},
+      {"half a texel", "km elf", 0.25f, 0, false},
+      {"ink where the shadow's edge falls inside", "Tf", 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto line = Group::create();
+    line->x = 8;
+    line->y = 40;
+    line->alpha = 0.8f;
+    root().insert(line);
+    for (int copy = 0; copy < 2; ++copy) {
+      auto t = Text::create(*fonts_, c.text, "sans", 48);
+      t->anchorX = 0;
+      t->xScale = t->yScale = 0.5f;
+      if (copy == 0) {
+        t->x = c.dx;
+        t->y = c.dy;
+        t->blend = BlendMode::Multiply;
+        t->color = {0, 0, 0, 1};
+      } else {
+        t->blend = BlendMode::Add;
+        t->tint = {0.6f, 0.7f, 1, 1};
+      }
+      line->insert(t);
+    }
+    renderer_->setTextPairs(false);
+    draw();
+    const auto apart = renderer_->readPixels(0, 0, kW, kH);
+    EXPECT_EQ(renderer_->stats().objectsDrawn, 3);
+    renderer_->setTextPairs(true);
+    draw();
+    const auto together = renderer_->readPixels(0, 0, kW, kH);
+    EXPECT_EQ(renderer_->stats().objectsDrawn, c.paired ? 2 : 3);
+    int most = 0, changed = 0;
+    for (size_t i = 0; i < apart.size(); ++i) {
+      most = std::max(most, std::abs(apart[i] - together[i]));
+      changed += apart[i] != together[i];
+    }
+    EXPECT_LE(most, 1);
+    EXPECT_LT(changed, 20);
+    line->removeSelf();
+  }
 }
 
 }  // namespace
