@@ -76,9 +76,9 @@ std::string labelOf(const engine::DisplayObject& o) {
   return l;
 }
 
-// `compare`: "batches", "shared", "rects" or "pairs" for the comparison of the renderer with
-// and without that saving (Renderer::setBinBatches, setSharedFetches, setExactRects,
-// setTextPairs); empty for the table.
+// `compare`: "batches", "shared", "rects", "pairs" or "views" for the comparison of the
+// renderer with and without that saving (Renderer::setBinBatches, setSharedFetches,
+// setExactRects, setTextPairs, setSnapshotViews); empty for the table.
 int worker(int frames, const std::string& only, bool reference, bool layers, bool costs, bool window,
            const std::string& compare) {
   const bool comparing = !compare.empty();
@@ -142,6 +142,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       if (compare == "batches") without.setBinBatches(false);
       else if (compare == "rects") without.setExactRects(false);
       else if (compare == "pairs") without.setTextPairs(false);
+      else if (compare == "views") without.setSnapshotViews(false);
       else without.setSharedFetches(false);
       without.setSnapshotLatency(true);
       std::vector<double> with, plain;
@@ -265,8 +266,9 @@ int main(int argc, char** argv) {
     else if (a == "--shared") compare = "shared";
     else if (a == "--rects") compare = "rects";
     else if (a == "--pairs") compare = "pairs";
+    else if (a == "--views") compare = "views";
     else if (a == "--help") {
-      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs | --batches | --shared | --rects | --pairs] [--reference] [--window]\n");
+      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs | --batches | --shared | --rects | --pairs | --views] [--reference] [--window]\n");
       return 0;
     } else {
       std::fprintf(stderr, "bench_frame: unknown argument %s (try --help)\n", a.c_str());

@@ -128,6 +128,7 @@ void Renderer::render(const Stage& stage, const View& view) {
   drawLeading(stage, s);
   walk(*stage.root(), s);
   std::erase_if(snapshotCovers_, [this](const auto& e) { return frame_ - e.second.frame > 2; });
+  std::erase_if(quadPlaces_, [this](const auto& e) { return frame_ - e.second.frame > 2; });
   std::erase_if(merged_, [this](const auto& e) { return frame_ - e.second.used > 2; });
   stats_.drawCalls = batcher_.flush(programs_, stackPrograms_);
   stats_.rectangles = batcher_.rectangles();
@@ -568,7 +569,35 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
   const unsigned long long key = snap.id() * 2 + (snapshotLatency_ ? (frame_ & 1u) : 0u);
   const SnapshotTargets::Target* target = targets_.get(key, pw, ph, frame_);
   const SnapshotTargets::Target* shown = target;
-  if (snapshotLatency_ && target) {
+  // The quad, mapped projectively; the texture's rows are bottom-up.
+  float q[4];
+  projectiveWeights(px, q);
+  const float st[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  float uvq[4][3];
+  for (int i = 0; i < 4; ++i) {
+    uvq[i][0] = st[i][0] * q[i];
+    uvq[i][1] = (1 - st[i][1]) * q[i];
+    uvq[i][2] = q[i];
+  }
+  // Of a snapshot on the screen only the part its quad shows there is drawn, and a margin
+  // (the flat ground hangs over the screen's edges: about a third of it shows). Under
+  // latency the quad shows last frame's content, drawn around where the quad lay then: after
+  // a move of more than half the margin (a leap, a resize) this frame's own content shows.
+  contentViewN_ = 0;
+  bool showOwn = false;
+  if (targetDepth_ == 0 && trimming_ && snapshotViews_) {
+    QuadPlace& was = quadPlaces_[snap.id()];
+    float moved = kContentMargin;
+    if (was.frame + 1 == frame_) {
+      moved = 0;
+      for (int i = 0; i < 4; ++i) moved = std::max({moved, std::fabs(px[i].x - was.px[i].x), std::fabs(px[i].y - was.px[i].y)});
+    }
+    showOwn = !(moved < kContentMargin / 2);
+    was.frame = frame_;
+    std::copy_n(px, 4, was.px);
+    contentViewN_ = visibleContent(px, uvq, s.clip, pw, ph, contentView_);
+  }
+  if (snapshotLatency_ && target && !showOwn) {
     const SnapshotTargets::Target* prev = targets_.find(snap.id() * 2 + ((frame_ + 1) & 1u));
     if (prev && prev->w == pw && prev->h == ph && prev->lastFrame + 1 == frame_) shown = prev;
   }
@@ -584,6 +613,11 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
   State inner;
   inner.m = {sx, 0, 0, sy, -l * sx, -top * sy};
   inner.clip = {0, 0, static_cast<float>(pw), static_cast<float>(ph)};
+  if (contentViewN_ >= 3) {  // drawn one by one, the content keeps to the view's rectangle
+    Bounds vb;
+    for (int i = 0; i < contentViewN_; ++i) vb.add(contentView_[i].x, contentView_[i].y);
+    inner.clip = inner.clip.intersect({std::floor(vb.xMin), std::floor(vb.yMin), std::ceil(vb.xMax), std::ceil(vb.yMax)});
+  }
   const bool masked = snap.mask && pushMask(snap, inner);
   if (snap.mask && !masked) return;  // the mask leaves nothing of the picture
   // Under a mask the clear colour is part of the masked picture, so it is painted, not cleared.
@@ -605,24 +639,50 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
   curTargetH_ = ph;
   if (snap.clearColor.a > 0 || !drawContentFused(snap, inner, pw, ph))  // a painted clear is no transparent start
     for (const auto& c : snap.children()) walk(*c, inner);
+  contentViewN_ = 0;
   curTargetW_ = outerW;
   curTargetH_ = outerH;
   --targetDepth_;
   batcher_.popTarget();
 
-  // The quad, mapped projectively; the texture's rows are bottom-up.
-  float q[4];
-  projectiveWeights(px, q);
-  const float st[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-  float uvq[4][3];
-  for (int i = 0; i < 4; ++i) {
-    uvq[i][0] = st[i][0] * q[i];
-    uvq[i][1] = (1 - st[i][1]) * q[i];
-    uvq[i][2] = q[i];
-  }
   float c[4];
   premul({1, 1, 1, 1}, s.alpha, s.tint, c);
   emitQuad(shown->tex, s, px, uvq, c);
+}
+
+int Renderer::visibleContent(const Point px[4], const float uvq[4][3], const PixelRect& clip, int pw, int ph,
+                             Point* out) const {
+  // u, v and q are affine across the quad (a projective map): solved from three corners.
+  const float x0 = px[0].x, y0 = px[0].y;
+  const float ax = px[1].x - x0, ay = px[1].y - y0, bx = px[3].x - x0, by = px[3].y - y0;
+  const float det = ax * by - ay * bx;
+  if (!(std::fabs(det) > 1e-6f)) return 0;
+  float k[3][3];  // per coordinate: value at corner 0, d/dx, d/dy
+  for (int j = 0; j < 3; ++j) {
+    const float f0 = uvq[0][j], fa = uvq[1][j] - f0, fb = uvq[3][j] - f0;
+    k[j][1] = (fa * by - fb * ay) / det;
+    k[j][2] = (fb * ax - fa * bx) / det;
+    k[j][0] = f0;
+  }
+  const Point grown[4] = {{clip.x0 - kContentMargin, clip.y0 - kContentMargin},
+                          {clip.x1 + kContentMargin, clip.y0 - kContentMargin},
+                          {clip.x1 + kContentMargin, clip.y1 + kContentMargin},
+                          {clip.x0 - kContentMargin, clip.y1 + kContentMargin}};
+  Point shown[16];
+  const int n = clipConvex(px, 4, grown, 4, shown, 16);
+  if (n < 3) return 0;
+  Bounds b;
+  for (int i = 0; i < n; ++i) {
+    const float dx = shown[i].x - x0, dy = shown[i].y - y0;
+    const float u = k[0][0] + k[0][1] * dx + k[0][2] * dy, v = k[1][0] + k[1][1] * dx + k[1][2] * dy;
+    const float w = k[2][0] + k[2][1] * dx + k[2][2] * dy;
+    if (!(w > 1e-6f)) return 0;  // beyond the horizon of the map: leave it whole
+    out[i] = {u / w * static_cast<float>(pw), (1 - v / w) * static_cast<float>(ph)};
+    b.add(out[i].x, out[i].y);
+  }
+  // All of it, or near enough: no clipping to pay for.
+  if (b.xMin <= 0 && b.yMin <= 0 && b.xMax >= static_cast<float>(pw) && b.yMax >= static_cast<float>(ph)) return 0;
+  return n;
 }
 
 // --- read-back ---------------------------------------------------------------------------------

@@ -64,6 +64,10 @@ public:
   /// Whether pictures are clipped to the part of them that can change the target
   /// (coverage.h). Default true; false draws every quad whole (the reference picture).
   void setTrimming(bool on) { trimming_ = on; }
+  /// Whether a snapshot on the screen draws its content only where its quad shows it there
+  /// (with a margin; under latency only while the quad moves little). Default true; false
+  /// draws all of it (the comparison).
+  void setSnapshotViews(bool on) { snapshotViews_ = on; }
   /// Whether a group of an added text over its own black multiplied copy a few whole texels
   /// off (the info panel's lines) is drawn as one picture holding both (drawTextPair). Default
   /// true; false draws the two texts (the comparison).
@@ -244,7 +248,7 @@ private:
   std::vector<Point> tris_, outline_, inner_, scratch_;  // shape tessellation, reused
   bool warnedNotReady_ = false, warnedView_ = false, warnedMasks_ = false, warnedFbo_ = false;
   bool warnedRaster_ = false;
-  bool trimming_ = true, textPairs_ = true;
+  bool trimming_ = true, textPairs_ = true, snapshotViews_ = true;
   bool fusion_ = true;
   bool sharedFetches_ = true;
   // emitByTiles() writes the pieces drawn without masks in place of the screen's colour
@@ -270,6 +274,22 @@ private:
     std::vector<int> sizes;
   };
   std::unordered_map<unsigned long long, SnapshotCover> snapshotCovers_;  // by target key
+  // Where each snapshot's quad lay on the screen last frame (corners), by snapshot id: under
+  // latency its content is shown a frame late, so it is drawn for the screen only while the
+  // quad moves little.
+  struct QuadPlace {
+    unsigned frame = 0;
+    Point px[4];
+  };
+  std::unordered_map<unsigned long long, QuadPlace> quadPlaces_;
+  // The part of the snapshot being drawn whose content can reach the screen (target pixels,
+  // convex; n 0: all of it): the fused content pass is clipped to it.
+  Point contentView_[16];
+  int contentViewN_ = 0;
+  /// The part of a snapshot's target that its quad (corners `px`, texture mapped through
+  /// `uvq`) shows within `clip` grown by a margin, in target pixels; 0 points when that is
+  /// all of it or cannot be told.
+  int visibleContent(const Point px[4], const float uvq[4][3], const PixelRect& clip, int pw, int ph, Point* out) const;
   SnapshotCover* collecting_ = nullptr;  // where the first walk puts a snapshot's opaque parts
   /// Draws the polygon in pieces along the target's tiles: none where a later picture hides
   /// the tile or where every texel the tile reads of `cover`'s picture leaves the target as
@@ -284,6 +304,7 @@ private:
   bool occluded(const Bounds& b, const PixelRect& clip) const;
   void markTiles(const Point* poly, int n, int seq);
   static constexpr int kTile = 16;  // pixels
+  static constexpr float kContentMargin = 32;  // screen pixels around what a snapshot's quad shows
   bool occlusion_ = true, prepass_ = false, unmasking_ = true;
   int seq_ = 0, curSeq_ = -1, targetDepth_ = 0;
   int tilesX_ = 0, tilesY_ = 0, targetW_ = 0, targetH_ = 0;

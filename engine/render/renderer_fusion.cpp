@@ -323,6 +323,15 @@ bool Renderer::drawContentFused(Snapshot& snap, const State& inner, int pw, int 
     if (n <= 0) return true;  // the masks leave nothing
     std::copy_n(cut, n, poly);
   }
+  if (contentViewN_ >= 3) {  // only what can reach the screen
+    Point cut[48];
+    const int m = clipConvex(poly, n, contentView_, contentViewN_, cut, 48);
+    if (m == 0) return true;
+    if (m > 0) {  // (−1: too many points to tell, all of it then)
+      std::copy_n(cut, m, poly);
+      n = m;
+    }
+  }
   if (!finishStack(stack, poly, n, inner)) return false;
   State part = inner;
   part.clip = area;

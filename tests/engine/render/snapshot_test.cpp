@@ -1,6 +1,9 @@
 // Snapshots: content rendered into a texture of the snapshot's size, drawn as a quad with
 // movable corners and a perspective-correct mapping.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "engine/display/shapes.h"
 #include "engine/display/snapshot.h"
@@ -189,6 +192,50 @@ TEST_F(RenderTest, WithLatencyASnapshotShowsTheContentOfTheFrameBefore) {
   static_cast<RectShape&>(*snap->child(1)).fill = Paint::solid({0, 0, 1, 1});
   draw();
   EXPECT_TRUE(near(at(60, 80), rgb(0, 0, 1)));
+}
+
+TEST_F(RenderTest, ASnapshotHangingOverTheScreenDrawsOnlyWhatItShowsThere) {
+  // A ground like the flat view's: a trapezoid of two layered pictures, far larger than the
+  // frame, shown a frame late. Its content is drawn only where the quad shows it (and a
+  // margin); after a leap the frame's own content shows, as last frame's lies elsewhere.
+  renderer_->setSnapshotLatency(true);
+  const std::string ramp = picture("ramp.png", 64, 64, [](int x, int y) { return Rgba{x * 4, y * 4, 90, 255}; });
+  const std::string veil = picture("veil.png", 32, 32, [](int x, int y) { return Rgba{(x + y) % 2 ? 200 : 0, 0, 0, 120}; });
+  struct Frame {
+    std::vector<unsigned char> px;
+    double covered;
+  };
+  auto run = [&](bool views) {
+    renderer_->setSnapshotViews(views);
+    root().clear();
+    auto snap = Snapshot::create(400, 300);
+    snap->x = 60;
+    snap->y = 100;
+    snap->rotation = 20;
+    snap->x2 = -120;  // wide towards the viewer
+    snap->x3 = 120;
+    auto ground = Image::create(*res_, ramp, 400, 300);
+    snap->insert(ground);
+    auto over = Image::create(*res_, veil, 400, 300);
+    snap->insert(over);
+    root().insert(snap);
+    std::vector<Frame> frames;
+    for (int f = 0; f < 8; ++f) {
+      snap->x += f < 5 ? 2.0f : 60.0f * (f % 2 ? 1 : -1);  // slow, then fast back and forth
+      snap->rotation += 0.3f;
+      draw();
+      frames.push_back({renderer_->readPixels(0, 0, kW, kH), renderer_->stats().coveredPixels});
+    }
+    return frames;
+  };
+  const auto whole = run(false), seen = run(true);
+  for (size_t f = 0; f < whole.size(); ++f) {
+    SCOPED_TRACE("frame " + std::to_string(f));
+    int most = 0;
+    for (size_t i = 0; i < whole[f].px.size(); ++i) most = std::max(most, std::abs(whole[f].px[i] - seen[f].px[i]));
+    EXPECT_LE(most, 3);  // no hole at the frame's edges, whatever the content pass left out
+    EXPECT_LT(seen[f].covered, 0.8 * whole[f].covered);  // less drawn, moving slowly or not
+  }
 }
 
 }  // namespace
