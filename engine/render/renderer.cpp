@@ -583,7 +583,8 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
   // (the flat ground hangs over the screen's edges: about a third of it shows). Under
   // latency the quad shows last frame's content, drawn around where the quad lay then: after
   // a move of more than half the margin (a leap, a resize) this frame's own content shows.
-  contentViewN_ = 0;
+  Point view[16];
+  int viewN = 0;
   bool showOwn = false;
   if (targetDepth_ == 0 && trimming_ && snapshotViews_) {
     QuadPlace& was = quadPlaces_[snap.id()];
@@ -595,7 +596,7 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
     showOwn = !(moved < kContentMargin / 2);
     was.frame = frame_;
     std::copy_n(px, 4, was.px);
-    contentViewN_ = visibleContent(px, uvq, s.clip, pw, ph, contentView_);
+    viewN = visibleContent(px, uvq, s.clip, pw, ph, view);
   }
   if (snapshotLatency_ && target && !showOwn) {
     const SnapshotTargets::Target* prev = targets_.find(snap.id() * 2 + ((frame_ + 1) & 1u));
@@ -613,9 +614,9 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
   State inner;
   inner.m = {sx, 0, 0, sy, -l * sx, -top * sy};
   inner.clip = {0, 0, static_cast<float>(pw), static_cast<float>(ph)};
-  if (contentViewN_ >= 3) {  // drawn one by one, the content keeps to the view's rectangle
+  if (viewN >= 3) {  // drawn one by one, the content keeps to the view's rectangle
     Bounds vb;
-    for (int i = 0; i < contentViewN_; ++i) vb.add(contentView_[i].x, contentView_[i].y);
+    for (int i = 0; i < viewN; ++i) vb.add(view[i].x, view[i].y);
     inner.clip = inner.clip.intersect({std::floor(vb.xMin), std::floor(vb.yMin), std::ceil(vb.xMax), std::ceil(vb.yMax)});
   }
   const bool masked = snap.mask && pushMask(snap, inner);
@@ -637,9 +638,8 @@ void Renderer::drawSnapshot(Snapshot& snap, const State& s) {
   const int outerW = curTargetW_, outerH = curTargetH_;
   curTargetW_ = pw;
   curTargetH_ = ph;
-  if (snap.clearColor.a > 0 || !drawContentFused(snap, inner, pw, ph))  // a painted clear is no transparent start
+  if (snap.clearColor.a > 0 || !drawContentFused(snap, inner, pw, ph, view, viewN))  // a painted clear is no transparent start
     for (const auto& c : snap.children()) walk(*c, inner);
-  contentViewN_ = 0;
   curTargetW_ = outerW;
   curTargetH_ = outerH;
   --targetDepth_;

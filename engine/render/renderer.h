@@ -180,7 +180,9 @@ private:
   /// composed in one pass over its target (`inner`: the content pass's state, masks pushed),
   /// each layer thinned by the masks as if drawn through them on its own. False (nothing
   /// drawn) otherwise.
-  bool drawContentFused(Snapshot& snap, const State& inner, int pw, int ph);
+  /// `view` (n points, target pixels, convex; n 0: all of it): the part of the target whose
+  /// content can reach the screen, to which the pass is clipped (visibleContent).
+  bool drawContentFused(Snapshot& snap, const State& inner, int pw, int ph, const Point* view, int viewN);
   /// Adds the object's pictures to `out`; false when it holds anything else. `at` is a pixel
   /// of the region (where strip copies are compared).
   bool collectLayers(const DisplayObject& o, const State& parent, LayerStack& out, Point at);
@@ -282,10 +284,6 @@ private:
     Point px[4];
   };
   std::unordered_map<unsigned long long, QuadPlace> quadPlaces_;
-  // The part of the snapshot being drawn whose content can reach the screen (target pixels,
-  // convex; n 0: all of it): the fused content pass is clipped to it.
-  Point contentView_[16];
-  int contentViewN_ = 0;
   /// The part of a snapshot's target that its quad (corners `px`, texture mapped through
   /// `uvq`) shows within `clip` grown by a margin, in target pixels; 0 points when that is
   /// all of it or cannot be told.

@@ -305,7 +305,7 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
   return true;
 }
 
-bool Renderer::drawContentFused(Snapshot& snap, const State& inner, int pw, int ph) {
+bool Renderer::drawContentFused(Snapshot& snap, const State& inner, int pw, int ph, const Point* view, int viewN) {
   if (!fusion_) return false;
   const PixelRect area = inner.clip.intersect({0, 0, static_cast<float>(pw), static_cast<float>(ph)});
   if (area.empty()) return false;
@@ -323,9 +323,9 @@ bool Renderer::drawContentFused(Snapshot& snap, const State& inner, int pw, int 
     if (n <= 0) return true;  // the masks leave nothing
     std::copy_n(cut, n, poly);
   }
-  if (contentViewN_ >= 3) {  // only what can reach the screen
+  if (viewN >= 3) {  // only what can reach the screen
     Point cut[48];
-    const int m = clipConvex(poly, n, contentView_, contentViewN_, cut, 48);
+    const int m = clipConvex(poly, n, view, viewN, cut, 48);
     if (m == 0) return true;
     if (m > 0) {  // (−1: too many points to tell, all of it then)
       std::copy_n(cut, m, poly);

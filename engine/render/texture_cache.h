@@ -70,8 +70,9 @@ public:
   /// A text and its black shadow (dx, dy) whole texels off in one picture: the text's coverage
   /// as grey, the shadow's as alpha, so one normal blend draws what the shadow multiplied and
   /// the text added. The text's texel (0, 0) lies at (max(0, −dx), max(0, −dy)) of it. nullptr
-  /// where the bitmap is empty or its edge is not clear (the clamp would show that edge where
-  /// the pair shows nothing). Uploaded again when the text changes; dropped as texts are.
+  /// where the bitmap is empty or the shadow's edges that fall inside the pair are not clear
+  /// (its clamp would show them where the pair shows nothing). Uploaded again when the text
+  /// changes; dropped as texts are.
   const Texture* textPair(const Text& t, int dx, int dy, unsigned frame);
   /// Drops text textures not used for a while (their objects are likely gone), and pictures
   /// and masks not used for kKeepPictureFrames (they load again when next drawn), so memory
