@@ -76,9 +76,9 @@ std::string labelOf(const engine::DisplayObject& o) {
   return l;
 }
 
-// `compare`: "batches", "shared", "rects", "pairs" or "views" for the comparison of the
-// renderer with and without that saving (Renderer::setBinBatches, setSharedFetches,
-// setExactRects, setTextPairs, setSnapshotViews); empty for the table.
+// `compare`: "batches", "shared", "rects", "pairs", "views" or "smooth" for the comparison
+// of the renderer with and without that saving (Renderer::setBinBatches, setSharedFetches,
+// setExactRects, setTextPairs, setSnapshotViews, setSmoothSampling); empty for the table.
 int worker(int frames, const std::string& only, bool reference, bool layers, bool costs, bool window,
            const std::string& compare) {
   const bool comparing = !compare.empty();
@@ -115,7 +115,8 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
     v.scale = h->rt->pixelScale();
     std::vector<std::pair<std::string, double>> log;
     std::vector<double> frame, render, draws, covered;
-    double flat = 0;  // of the last frame's covered pixels, those drawn without a texture fetch
+    double flat = 0;    // of the last frame's covered pixels, those drawn without a texture fetch
+    double smooth = 0;  // and those that read the nearest texel
     for (int i = -10; i < frames; ++i) {  // ten frames to upload textures and warm caches
       r.setCoverageLog(layers && i == frames - 1 ? &log : nullptr);
       const auto t0 = clock::now();
@@ -131,6 +132,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       draws.push_back(r.stats().drawCalls);
       covered.push_back(r.stats().coveredPixels / (static_cast<double>(kW) * kH));
       flat = r.stats().flatPixels;
+      smooth = r.stats().smoothPixels;
     }
     r.setCoverageLog(nullptr);
     if (comparing) {
@@ -143,6 +145,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       else if (compare == "rects") without.setExactRects(false);
       else if (compare == "pairs") without.setTextPairs(false);
       else if (compare == "views") without.setSnapshotViews(false);
+      else if (compare == "smooth") without.setSmoothSampling(false);
       else without.setSharedFetches(false);
       without.setSnapshotLatency(true);
       std::vector<double> with, plain;
@@ -203,6 +206,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
     std::map<std::string, double> byLabel;
     for (const auto& [label, px] : log) byLabel[label] += px;
     if (layers && flat > 0) byLabel["(of all these: drawn flat, without a texture fetch)"] = flat;
+    if (layers && smooth > 0) byLabel["(of all these: reading the nearest texel, where smooth)"] = smooth;
     std::vector<std::pair<double, std::string>> sorted;
     for (const auto& [label, px] : byLabel) sorted.emplace_back(px / (static_cast<double>(kW) * kH), label);
     std::sort(sorted.rbegin(), sorted.rend());
@@ -266,9 +270,10 @@ int main(int argc, char** argv) {
     else if (a == "--shared") compare = "shared";
     else if (a == "--rects") compare = "rects";
     else if (a == "--pairs") compare = "pairs";
+    else if (a == "--smooth") compare = "smooth";
     else if (a == "--views") compare = "views";
     else if (a == "--help") {
-      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs | --batches | --shared | --rects | --pairs | --views] [--reference] [--window]\n");
+      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs | --batches | --shared | --rects | --pairs | --views | --smooth] [--reference] [--window]\n");
       return 0;
     } else {
       std::fprintf(stderr, "bench_frame: unknown argument %s (try --help)\n", a.c_str());

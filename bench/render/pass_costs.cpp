@@ -1,5 +1,5 @@
 // What one full-window pass costs the software rasteriser, by what its pixels do: a colour,
-// texture fetches, blending, the texture's byte order, an upright or a turned quad. The
+// texture fetches (filtered, or the nearest texel), blending, the texture's byte order, an upright or a turned quad. The
 // renderer's choices (fusing layers, flat tiles, the colour-only program) rest on these
 // figures. Needs a real X window (Xvfb will do). llvmpipe keeps a faster path for upright
 // rectangles of BGRA pictures blended into a BGRA target; each BGRA case is checked against
@@ -100,6 +100,7 @@ struct Case {
   float turn;  // radians; a turned quad is two triangles, not an upright rectangle
   bool gradient = false;  // the vertex colour changes across the quad
   float uvTurn = 0;       // radians: an upright quad whose texture coordinates are turned
+  bool nearest = false;   // the nearest texel instead of the linear filter's four (a sampler)
 };
 
 /// The window covered by one quad (turned and enlarged to still cover it).
@@ -170,7 +171,15 @@ int main() {
       {&kFetchOnly, false, Blend::Add, 0, false, 0.5f}, {&kFetchOnly, true, Blend::Add, 0, false, 0.5f},
       {&kFetchUniform, false, Blend::Add, 0, false, 0.5f}, {&kFetchUniform, true, Blend::Add, 0, false, 0.5f},
       {&kFetchUniform, false, Blend::Over, 0, false, 0.5f}, {&kFetchUniform, true, Blend::Over, 0, false, 0.5f},
+      {&kFetch, false, Blend::Over, 0.3f, false, 0, true}, {&kFetch, false, Blend::Multiply, 0.3f, false, 0, true},
+      {&kFetchUniform, true, Blend::Over, 0, false, 0, true},
   };
+  GLuint nearest = 0;
+  glGenSamplers(1, &nearest);
+  glSamplerParameteri(nearest, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(nearest, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(nearest, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(nearest, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   // What each RGBA case left in the window, to check its BGRA twin against: the fast path
   // is only worth its speed if it draws the same.
   std::map<std::string, std::vector<unsigned char>> drawn;
@@ -185,6 +194,7 @@ int main() {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
       glBindTexture(GL_TEXTURE_2D, c.bgra ? bgra[i] : rgba[i]);
     }
+    glBindSampler(0, c.nearest ? nearest : 0);
     quad(c.turn, c.gradient, c.uvTurn);
     if (c.blend == Blend::None) glDisable(GL_BLEND);
     else glEnable(GL_BLEND);
@@ -209,9 +219,10 @@ int main() {
                         : c.blend == Blend::Over     ? "over"
                         : c.blend == Blend::Multiply ? "multiplied"
                                                      : "added";
-    const char* texture = c.shader == &kColour ? (c.gradient ? "- (gradient)" : "-") : c.bgra ? "BGRA" : "RGBA";
+    const std::string texture = std::string(c.shader == &kColour ? (c.gradient ? "- (gradient)" : "-") : c.bgra ? "BGRA" : "RGBA") +
+                                (c.nearest ? ", nearest texel" : "");
     const std::string key = std::string(c.shader->name) + blend + (c.turn != 0 ? "turned" : "upright") + (c.gradient ? "g" : "") +
-                            (c.uvTurn != 0 ? "u" : "");
+                            (c.uvTurn != 0 ? "u" : "") + (c.nearest ? "n" : "");
     std::string differs = "-";
     if (!c.bgra) {
       drawn[key] = px;
@@ -221,7 +232,7 @@ int main() {
       for (size_t i = 0; i < px.size(); ++i) most = std::max(most, std::abs(px[i] - ref[i]));
       differs = std::to_string(most);
     }
-    std::printf("| %s | %s | %s | %s | %.2f | %s |\n", c.shader->name, texture, blend,
+    std::printf("| %s | %s | %s | %s | %.2f | %s |\n", c.shader->name, texture.c_str(), blend,
                 c.turn != 0 ? "turned" : c.uvTurn != 0 ? "upright, picture turned inside" : "upright",
                 median(ms), differs.c_str());
     glDeleteProgram(p);

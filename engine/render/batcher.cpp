@@ -101,6 +101,7 @@ void Batcher::begin(int w, int h, Color clear) {
   cmds_.clear();
   replace_ = false;
   alphaOnly_ = false;
+  sampler_ = 0;
   frameBatches_ = false;
   masks_.clear();
   masks_.push_back(MaskState{});
@@ -149,9 +150,11 @@ Vertex* Batcher::reserve(GLuint tex, BlendMode blend, int mask, const PixelRect&
   // shift every quad after it. The rest is a triangle of one point, which draws nothing.
   const int padded = (n + 5) / 6 * 6;
   if (stack) tex = 0;
+  const GLuint sampler = stack ? 0 : sampler_;
   Command* last = cmds_.empty() ? nullptr : &cmds_.back();
   if (last && last->type == Command::Type::Draw && last->tex == tex && last->blend == blend && last->mask == mask &&
-      last->clip == clip && last->replace == replace_ && last->alphaOnly == alphaOnly_ && last->stack == stack) {
+      last->clip == clip && last->replace == replace_ && last->alphaOnly == alphaOnly_ && last->stack == stack &&
+      last->sampler == sampler) {
     last->count += padded;
   } else {
     Command c;
@@ -159,6 +162,7 @@ Vertex* Batcher::reserve(GLuint tex, BlendMode blend, int mask, const PixelRect&
     c.blend = blend;
     c.replace = replace_;
     c.alphaOnly = alphaOnly_;
+    c.sampler = sampler;
     c.mask = mask;
     c.stack = stack;
     c.clip = clip;
@@ -305,6 +309,7 @@ int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms)
   std::fill(std::begin(progSerial), std::end(progSerial), ~0u);
   std::fill(std::begin(progMaskState), std::end(progMaskState), -1);
   GLuint boundTex[kMaxMasks + 1] = {0, 0, 0, 0};
+  GLuint boundSampler = 0;  // on unit 0
   int blend = -1;
   PixelRect scissor{-1, -1, -1, -1};
 
@@ -359,6 +364,10 @@ int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms)
       const LayerStack& st = stacks_[static_cast<size_t>(c.stack)];
       const StackProgram* sp = stackPrograms.find(stackKey(st, ms.count));
       if (!sp) continue;  // prepared by the renderer before it recorded the draw
+      if (boundSampler) {  // a stack's layers read through their textures' own
+        glBindSampler(0, 0);
+        boundSampler = 0;
+      }
       useStack(*sp, st, ms, t.w, t.h);
       prog = nullptr;
       // Units and programs are the regular draws' again from here: bind anew.
@@ -402,6 +411,10 @@ int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms)
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, c.tex);
         boundTex[0] = c.tex;
+      }
+      if (boundSampler != c.sampler) {
+        glBindSampler(0, c.sampler);
+        boundSampler = c.sampler;
       }
     }
     const int wantBlend = c.replace ? -2 : c.alphaOnly ? -3 : static_cast<int>(c.blend);
@@ -450,6 +463,7 @@ int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms)
       i = j;
     }
   }
+  if (boundSampler) glBindSampler(0, 0);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_BLEND);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -69,6 +69,9 @@ public:
   /// blending, and leave the target's colour (a picture's coverage put in a texture's alpha
   /// channel). Default false; begin() resets it.
   void setAlphaOnly(bool on) { alphaOnly_ = on; }
+  /// The sampler (0: the texture's own) the picture of the draws reserved from now on is read
+  /// through; not for stacks. begin() resets it.
+  void setSampler(GLuint sampler) { sampler_ = sampler; }
   /// The white texture of shapes: its plain draws use a program without a texture fetch.
   void setWhite(GLuint tex) { white_ = tex; }
   /// Whether draws are made for llvmpipe's fast path (bin_plan.h): upright rectangles that
@@ -103,6 +106,7 @@ private:
     BlendMode blend = BlendMode::Normal;
     bool replace = false;  // written without blending (see setReplace)
     bool alphaOnly = false;  // the alpha alone written, without blending (see setAlphaOnly)
+    GLuint sampler = 0;      // Draw: the picture's sampler (see setSampler)
     int mask = 0;
     int stack = 0;
     PixelRect clip;
@@ -130,6 +134,7 @@ private:
   static constexpr double kBatchShare = 0.08;  ///< of the screen, for a batch of its own
 
   bool replace_ = false, alphaOnly_ = false;
+  GLuint sampler_ = 0;
   bool binBatches_ = false, frameBatches_ = false;
   bool exactRects_ = true;
   int rectangles_ = 0;

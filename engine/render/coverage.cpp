@@ -107,6 +107,33 @@ void solidRect(const unsigned char* rgba, int w, int h, float out[4]) {
   }
 }
 
+/// Marks the cells whose 2 × 2 blocks of texels (each texel with its right, lower and
+/// lower right neighbours) span at most one level in every channel (kSmooth), or two
+/// (kGentle). The last column and row take their neighbours from the other edge, as a
+/// repeating picture's filter does; a clamped or mirrored edge reads a block within that
+/// one, so the test holds for it too.
+void smoothCells(const unsigned char* rgba, int w, int h, QuietCells& q) {
+  constexpr int k = QuietCells::kCell;
+  std::vector<unsigned char> spread(q.flags.size(), 0);  // the widest block's, up to 3
+  const size_t stride = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* row = rgba + static_cast<size_t>(y) * stride;
+    const unsigned char* below = rgba + static_cast<size_t>(y + 1 < h ? y + 1 : 0) * stride;
+    const size_t rowCell = static_cast<size_t>(y / k) * static_cast<size_t>(q.cols);
+    for (int x = 0; x < w; ++x) {
+      unsigned char& cell = spread[rowCell + static_cast<size_t>(x / k)];
+      if (cell > 2) continue;
+      const size_t a = static_cast<size_t>(x) * 4, b = static_cast<size_t>(x + 1 < w ? x + 1 : 0) * 4;
+      for (size_t c = 0; c < 4; ++c) {
+        const auto [lo, hi] = std::minmax({row[a + c], row[b + c], below[a + c], below[b + c]});
+        cell = static_cast<unsigned char>(std::max<int>(cell, std::min(hi - lo, 3)));
+      }
+    }
+  }
+  for (size_t i = 0; i < q.flags.size(); ++i)
+    q.flags[i] |= static_cast<unsigned char>((spread[i] <= 1 ? QuietCells::kSmooth : 0) | (spread[i] <= 2 ? QuietCells::kGentle : 0));
+}
+
 QuietCells quietCells(const unsigned char* rgba, int w, int h) {
   QuietCells q;
   constexpr int k = QuietCells::kCell;
@@ -157,6 +184,7 @@ QuietCells quietCells(const unsigned char* rgba, int w, int h) {
   if (worthwhile) q.colours = std::move(colours);
   else
     for (unsigned char& f : q.flags) f &= static_cast<unsigned char>(~QuietCells::kFlat);
+  smoothCells(rgba, w, h, q);
   for (unsigned char f : q.flags) q.any |= f;
   return q;
 }

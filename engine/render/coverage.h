@@ -28,6 +28,13 @@ struct QuietCells {
     kBlack = 2,  ///< every texel has colour 0 (alpha may be anything)
     kWhite = 4,  ///< every texel's colour equals its alpha (premultiplied white or clear)
     kFlat = 8,   ///< every texel is the same; `colours` holds it
+    /// every 2 × 2 block of texels with its top left in the cell (wrapping at the right and
+    /// bottom edges) spans at most one level in each channel: the nearest texel is then
+    /// within a level of what the linear filter makes of the block, at any scale
+    kSmooth = 16,
+    /// the same within two levels: within one of the filter's where a draw's colour at most
+    /// halves every channel
+    kGentle = 32,
   };
   int w = 0, h = 0;        ///< the picture's texels
   int cols = 0, rows = 0;  ///< cells across and down (the last ones may be partial)

@@ -72,6 +72,10 @@ public:
   /// off (the info panel's lines) is drawn as one picture holding both (drawTextPair). Default
   /// true; false draws the two texts (the comparison).
   void setTextPairs(bool on) { textPairs_ = on; }
+  /// Whether the tiles of a picture that read only smooth texels (QuietCells::kSmooth) take
+  /// the nearest texel instead of filtering four, within a level of the same. Default true;
+  /// false filters everywhere (the comparison).
+  void setSmoothSampling(bool on) { smoothSampling_ = on; }
   /// Whether a masked group's stack of pictures is composed in one pass (renderer_fusion.cpp)
   /// instead of layer by layer. Default true; false draws each layer (the reference picture).
   void setFusion(bool on) { fusion_ = on; }
@@ -250,7 +254,7 @@ private:
   std::vector<Point> tris_, outline_, inner_, scratch_;  // shape tessellation, reused
   bool warnedNotReady_ = false, warnedView_ = false, warnedMasks_ = false, warnedFbo_ = false;
   bool warnedRaster_ = false;
-  bool trimming_ = true, textPairs_ = true, snapshotViews_ = true;
+  bool trimming_ = true, textPairs_ = true, snapshotViews_ = true, smoothSampling_ = true;
   bool fusion_ = true;
   bool sharedFetches_ = true;
   // emitByTiles() writes the pieces drawn without masks in place of the screen's colour

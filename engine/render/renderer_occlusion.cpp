@@ -184,7 +184,15 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   const bool quiet = want != 0 && (cover->quiet.any & want) == want;
   // Tiles that read one texel only are drawn in that colour, without a texture fetch.
   const bool flats = trimming_ && cover && (cover->quiet.any & QuietCells::kFlat);
-  if (!hiding && !solid && !quiet && !flats) return false;
+  // Tiles that read smooth texels only take the nearest one through a sampler of their own:
+  // within a level of the linear filter's four, for much less of the rasteriser's time. A
+  // draw whose colour halves every channel halves the difference too.
+  const unsigned char smooth = std::max({c[0], c[1], c[2], c[3]}) <= 0.5f ? QuietCells::kGentle : QuietCells::kSmooth;
+  const GLuint nearest = smoothSampling_ && trimming_ && cover && tex != 0 && (cover->quiet.any & smooth)
+                             ? textures_.nearestSampler(wrapX, wrapY)
+                             : 0;
+  const bool smooths = nearest != 0;
+  if (!hiding && !solid && !quiet && !flats && !smooths) return false;
   float px0 = poly[0].x, px1 = poly[0].x, py0 = poly[0].y, py1 = poly[0].y;
   for (int i = 1; i < n; ++i) {
     px0 = std::min(px0, poly[i].x);
@@ -215,7 +223,7 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     a = std::max(static_cast<float>(ty * kTile), y0);
     b = std::min(static_cast<float>((ty + 1) * kTile), y1);
   };
-  const bool looks = quiet || flats;  // the tiles' texels are looked at
+  const bool looks = quiet || flats || smooths;  // the tiles' texels are looked at
   const float texW = looks ? static_cast<float>(cover->quiet.w) : 0, texH = looks ? static_cast<float>(cover->quiet.h) : 0;
   const float reachX = x1 - x0, reachY = y1 - y0;
   const bool upright = std::fabs(toUv.c) * reachY * texW + std::fabs(toUv.b) * reachX * texH < 0.5f;
@@ -303,7 +311,8 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     return 3 + 2 * static_cast<int>(flatTexels_.size() - 1);
   };
   // Per tile: 0 hidden by a later opaque picture or silent, 1 drawn with the masks, 2 inside
-  // the part of the masks that is exactly opaque, so drawn without them (the cheaper shader).
+  // the part of the masks that is exactly opaque, so drawn without them (the cheaper shader);
+  // −1 and −2 the same, reading the nearest texel where every cell the tile reads is smooth.
   auto kind = [&](int tx, int ty) {
     if (hiding && occ_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx)] > curSeq_)
       return 0;
@@ -328,7 +337,12 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
       read();
       if (const int f = flatKind(*cells.first, *cells.second); f >= 0) return f + (unmasked ? 1 : 0);
     }
-    return unmasked ? 2 : 1;
+    const int drawn = unmasked ? 2 : 1;
+    if (smooths && (mid & smooth)) {
+      read();
+      if (cover->quiet.quiet(*cells.first, *cells.second, smooth, kMaxQuietCells)) return -drawn;
+    }
+    return drawn;
   };
   const int cols = tx1 - tx0 + 1, rows = ty1 - ty0 + 1;
   rowKinds_.resize(static_cast<size_t>(cols) * static_cast<size_t>(rows));
@@ -356,13 +370,32 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
       for (int& k : rowKinds_)
         if (k >= 3) k = unflat(k);
   }
+  // So do smooth ones, which go in a draw of their own (the sampler differs).
+  constexpr int kSmoothRun = 3, kSmoothTiles = 8;
+  if (smooths) {
+    int kept = 0;
+    for (int ty = 0; ty < rows; ++ty) {
+      int* row = rowKinds_.data() + static_cast<size_t>(ty) * static_cast<size_t>(cols);
+      for (int a = 0; a < cols;) {
+        int b = a;
+        while (b + 1 < cols && row[b + 1] == row[a]) ++b;
+        if (row[a] < 0 && b - a + 1 < kSmoothRun)
+          for (int x = a; x <= b; ++x) row[x] = -row[x];
+        else if (row[a] < 0) kept += b - a + 1;
+        a = b + 1;
+      }
+    }
+    if (kept < kSmoothTiles)
+      for (int& k : rowKinds_)
+        if (k < 0) k = -k;
+  }
   // A lone tile left out between two drawn alike costs the rasteriser one more piece to set
   // up, which a 16-pixel square does not repay: such tiles are drawn (as without the saving),
   // though never in a flat tile's colour, which holds only where that texel is read.
   for (int ty = 0; ty < rows; ++ty) {
     int* row = rowKinds_.data() + static_cast<size_t>(ty) * static_cast<size_t>(cols);
     for (int tx = 1; tx + 1 < cols; ++tx)
-      if (row[tx] == 0 && (row[tx - 1] == 1 || row[tx - 1] == 2) && row[tx - 1] == row[tx + 1]) row[tx] = row[tx - 1];
+      if (row[tx] == 0 && row[tx - 1] != 0 && row[tx - 1] < 3 && row[tx - 1] == row[tx + 1]) row[tx] = row[tx - 1];
     for (int tx = 0; tx < cols; ++tx) special |= row[tx] != 1;
   }
   if (!special) return false;
@@ -403,12 +436,14 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
       flatColour[i][ch] = static_cast<float>((flatTexels_[i] >> (8 * ch)) & 0xFF) / 255.0f * c[ch];
   // The pieces do not overlap, so they may go in any order: flat ones first, then those
   // without masks, then the others, runs the batcher can join.
-  for (int pass : {3, 2, 1}) {
+  for (int pass : {3, 2, 1, -2, -1}) {
+    batcher_.setSampler(pass < 0 ? nearest : 0);
     for (const auto& [k, r] : pieces_) {
       if (pass == 3 ? k < 3 : k != pass) continue;
       const bool flat = k >= 3;
-      const State& st = (flat ? unflat(k) : k) == 2 ? open : s;
-      if (replaceUnmasked_) batcher_.setReplace(k == 2);
+      const int drawn = flat ? unflat(k) : std::abs(k);
+      const State& st = drawn == 2 ? open : s;
+      if (replaceUnmasked_) batcher_.setReplace(drawn == 2 && !flat);
       const GLuint pieceTex = flat ? white : tex;
       const float* pieceColour = flat ? flatColour[(k - 3) / 2] : c;
       const float* pieceBox = flat ? kOpenBox : box;
@@ -420,6 +455,7 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
         const double area = in.empty() ? 0 : static_cast<double>(in.x1 - in.x0) * static_cast<double>(in.y1 - in.y0);
         after += area;
         if (flat) stats_.flatPixels += area;
+        if (k < 0) stats_.smoothPixels += area;
         const Point corners[4] = {{cut.x0, cut.y0}, {cut.x1, cut.y0}, {cut.x1, cut.y1}, {cut.x0, cut.y1}};
         emitPolygon(pieceTex, st, corners, 4, toUv, pieceColour, pieceBox);
         continue;
@@ -438,8 +474,10 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
       }
       after += area;
       if (flat) stats_.flatPixels += area;
+      if (k < 0) stats_.smoothPixels += area;
     }
   }
+  batcher_.setSampler(0);
   if (replaceUnmasked_) batcher_.setReplace(false);
   pieces_.clear();
   stats_.coveredPixels += after - before;

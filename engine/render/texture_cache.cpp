@@ -91,6 +91,24 @@ void TextureCache::release() {
     for (auto& [rider, p] : riders) drop(p.tex);
   packs_.clear();
   drop(white_);
+  for (GLuint& id : nearest_)
+    if (id) {
+      glDeleteSamplers(1, &id);
+      id = 0;
+    }
+}
+
+GLuint TextureCache::nearestSampler(WrapMode wx, WrapMode wy) {
+  if (!swizzle_) return 0;  // samplers came with swizzles: GL 3.3, GLES 3
+  GLuint& id = nearest_[static_cast<size_t>(variant(wx, wy))];
+  if (!id) {
+    glGenSamplers(1, &id);
+    glSamplerParameteri(id, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(id, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glSamplerParameteri(id, GL_TEXTURE_WRAP_S, glWrap(wx));
+    glSamplerParameteri(id, GL_TEXTURE_WRAP_T, glWrap(wy));
+  }
+  return id;
 }
 
 void TextureCache::upload(Texture& t, int w, int h, unsigned char* rgba, Channels channels, WrapMode wx, WrapMode wy,

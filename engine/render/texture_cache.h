@@ -65,6 +65,10 @@ public:
   /// A mask: the picture's alpha, or its luminance when it has no alpha channel.
   const Texture* mask(const std::string& path, WrapMode wx, WrapMode wy);
   const Texture& white() const { return white_; }
+  /// A sampler that reads a picture's nearest texel with this wrapping (for its smooth parts,
+  /// QuietCells::kSmooth); 0 where the context has no sampler objects (GL before 3.3, GLES 2).
+  /// Made when first asked for.
+  GLuint nearestSampler(WrapMode wx, WrapMode wy);
   /// The texture of a Text object's bitmap, uploaded again whenever its generation changes.
   const Texture* text(const Text& t, unsigned frame);
   /// A text and its black shadow (dx, dy) whole texels off in one picture: the text's coverage
@@ -117,6 +121,7 @@ private:
 
   Resources& res_;
   Texture white_;
+  std::array<GLuint, kVariants> nearest_{};  // nearestSampler(), by wrapping
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_map<unsigned long long, TextTex> texts_;
   struct PairTex {

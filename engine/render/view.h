@@ -27,6 +27,7 @@ struct RenderStats {
   int textureUploads = 0;   ///< textures created or re-uploaded this frame
   double coveredPixels = 0; ///< sum of the on-target areas of the drawn quads, pixels
   double flatPixels = 0;    ///< of those, drawn in one colour without a texture fetch
+  double smoothPixels = 0;  ///< of those, reading the nearest texel where the picture is smooth
   int sharedFetches = 0;    ///< layers of composed stacks that took their sample from another's fetch
   int rectangles = 0;       ///< pieces made exact upright rectangles for llvmpipe's rectangle path
   double cpuMs = 0;         ///< time spent in render(), milliseconds (GPU work not waited for)

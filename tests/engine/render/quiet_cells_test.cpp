@@ -1,5 +1,6 @@
 // Pictures with holes: the tiles of the target whose texels all leave it unchanged under the
-// picture's blending are not drawn, and the frame stays what it was without the saving.
+// picture's blending are not drawn, and the frame stays what it was without the saving. Flat
+// and smooth parts: drawn without a fetch, or reading the nearest texel, within a level.
 #include <cmath>
 
 #include "engine/display/snapshot.h"
@@ -259,6 +260,110 @@ INSTANTIATE_TEST_SUITE_P(Blends, FlatShade,
                                            FlatCase{"addedTurned", BlendMode::Add, {0.8f, 1, 0.6f, 1}, 30},
                                            FlatCase{"screenQuarter", BlendMode::Screen, {1, 1, 1, 1}, 90}),
                          [](const ::testing::TestParamInfo<FlatCase>& i) { return std::string(i.param.name); });
+
+/// The texels of a picture as the cover reads them: premultiplied RGBA, top row first.
+std::vector<unsigned char> texelsOf(int w, int h, const std::function<Rgba(int, int)>& px) {
+  std::vector<unsigned char> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const Rgba p = px(x, y);
+      unsigned char* o = &out[static_cast<size_t>(y * w + x) * 4];
+      o[0] = static_cast<unsigned char>(p.r), o[1] = static_cast<unsigned char>(p.g);
+      o[2] = static_cast<unsigned char>(p.b), o[3] = static_cast<unsigned char>(p.a);
+    }
+  return out;
+}
+
+struct SmoothCellCase {
+  const char* name;
+  std::function<Rgba(int, int)> px;  // 32 × 32 texels
+  int col;                           // the cell looked at, in row 0
+  bool smooth, gentle;
+};
+
+class SmoothCell : public ::testing::TestWithParam<SmoothCellCase> {};
+
+TEST_P(SmoothCell, IsMarkedWhereEveryBlockOfFourTexelsSpansALevelOrTwo) {
+  const SmoothCellCase& c = GetParam();
+  const auto texels = texelsOf(32, 32, c.px);
+  const auto cover = computeCover(texels.data(), 32, 32);
+  const unsigned char f = cover->quiet.flags[static_cast<size_t>(c.col)];
+  EXPECT_EQ((f & QuietCells::kSmooth) != 0, c.smooth);
+  EXPECT_EQ((f & QuietCells::kGentle) != 0, c.gentle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texels, SmoothCell,
+    ::testing::Values(
+        SmoothCellCase{"rampOfOneLevel", [](int x, int) { return Rgba{100 + x, 100, 100, 255}; }, 3, true, true},
+        SmoothCellCase{"rampOfTwoLevels", [](int x, int) { return Rgba{100 + 2 * x, 100, 100, 255}; }, 3, false, true},
+        // A level across and one down make two along the diagonal of a block.
+        SmoothCellCase{"diagonal", [](int x, int y) { return Rgba{100 + x + y, 100, 100, 255}; }, 3, false, true},
+        SmoothCellCase{"alphaRamp", [](int x, int) { return Rgba{0, 0, 0, 3 * x}; }, 3, false, false},
+        // A step between texels 11 and 12: the cell of texel 11 reads across it, the next does not.
+        SmoothCellCase{"stepBefore", [](int x, int) { return Rgba{x < 12 ? 100 : 200, 100, 100, 255}; }, 2, false, false},
+        SmoothCellCase{"stepAfter", [](int x, int) { return Rgba{x < 12 ? 100 : 200, 100, 100, 255}; }, 3, true, true},
+        // The last column reads the first through a repeating edge.
+        SmoothCellCase{"acrossTheWrap", [](int x, int) { return Rgba{100 + x, 100, 100, 255}; }, 7, false, false}),
+    [](const ::testing::TestParamInfo<SmoothCellCase>& i) { return std::string(i.param.name); });
+
+struct SmoothCase {
+  const char* name;
+  BlendMode blend;
+  float rotation, alpha;
+  int levelsATexel;  // the ramp's steps: 2 is gentle, drawn nearest only where the colour halves it
+  WrapMode wrap;
+  bool nearest;      // whether some of it is drawn reading the nearest texel
+  float scale = 2.6f;
+};
+
+/// A ramp of `levels` levels a texel along each axis in turn, crossed by a sharp band.
+Rgba rampPixel(int x, int y, int levels) {
+  if (x >= 16 && x < 20) return Rgba{250, 30, 90, 255};
+  const int v = levels * (x + y) / 2;
+  return Rgba{60 + v, 200 - v, 90, 255};
+}
+
+class SmoothShade : public QuietCellsTest, public ::testing::WithParamInterface<SmoothCase> {};
+
+TEST_P(SmoothShade, ReadsTheNearestTexelOnlyWhereThatStaysWithinALevel) {
+  const SmoothCase& c = GetParam();
+  backdrop();
+  const int levels = c.levelsATexel;
+  auto pic = imageAt(picture("smooth.png", 64, 64, [levels](int x, int y) { return rampPixel(x, y, levels); }), 0, 0);
+  pic->anchorX = pic->anchorY = 0.5f;
+  pic->x = kW / 2.0f + 0.5f;  // at 1.7, the last pixel's centre lies in the last half texel
+  pic->y = kH / 2.0f;
+  pic->xScale = pic->yScale = c.scale;
+  pic->rotation = c.rotation;
+  pic->blend = c.blend;
+  pic->alpha = c.alpha;
+  pic->wrapX = c.wrap;
+  renderer_->setFusion(false);
+  renderer_->setBinBatches(false);
+  renderer_->setSmoothSampling(false);
+  draw();
+  const auto filtered = renderer_->readPixels(0, 0, kW, kH);
+  EXPECT_EQ(renderer_->stats().smoothPixels, 0);
+  renderer_->setSmoothSampling(true);
+  draw();
+  EXPECT_LE(maxDifference(filtered, renderer_->readPixels(0, 0, kW, kH)), 1);
+  // A good part of the frame: not the band and the filter's reach into it, not the edge
+  // that reads the other through the wrap, not runs of fewer than three tiles.
+  if (c.nearest) EXPECT_GT(renderer_->stats().smoothPixels, 0.15 * kW * kH);
+  else EXPECT_EQ(renderer_->stats().smoothPixels, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blends, SmoothShade,
+    ::testing::Values(SmoothCase{"normalTurned", BlendMode::Normal, 30, 0.9f, 1, WrapMode::Clamp, true},
+                      SmoothCase{"multipliedUpright", BlendMode::Multiply, 0, 1, 1, WrapMode::Clamp, true},
+                      SmoothCase{"addedQuarter", BlendMode::Add, 90, 0.8f, 1, WrapMode::Clamp, true},
+                      // Its right edge in the frame, where the filter reads the left one too.
+                      SmoothCase{"repeating", BlendMode::Normal, 0, 1, 1, WrapMode::Repeat, true, 1.7f},
+                      SmoothCase{"gentleHalved", BlendMode::Add, 20, 0.45f, 2, WrapMode::Clamp, true},
+                      SmoothCase{"gentleWhole", BlendMode::Add, 20, 0.9f, 2, WrapMode::Clamp, false}),
+    [](const ::testing::TestParamInfo<SmoothCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace engine::test
