@@ -76,9 +76,10 @@ std::string labelOf(const engine::DisplayObject& o) {
   return l;
 }
 
-// `compare`: "batches", "shared", "rects", "pairs", "views" or "smooth" for the comparison
-// of the renderer with and without that saving (Renderer::setBinBatches, setSharedFetches,
-// setExactRects, setTextPairs, setSnapshotViews, setSmoothSampling); empty for the table.
+// `compare`: "batches", "shared", "rects", "pairs", "views", "smooth" or "constants" for the
+// comparison of the renderer with and without that saving (Renderer::setBinBatches,
+// setSharedFetches, setExactRects, setTextPairs, setSnapshotViews, setSmoothSampling,
+// setBlendConstants); empty for the table.
 int worker(int frames, const std::string& only, bool reference, bool layers, bool costs, bool window,
            const std::string& compare) {
   const bool comparing = !compare.empty();
@@ -146,6 +147,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       else if (compare == "pairs") without.setTextPairs(false);
       else if (compare == "views") without.setSnapshotViews(false);
       else if (compare == "smooth") without.setSmoothSampling(false);
+      else if (compare == "constants") without.setBlendConstants(false);
       else without.setSharedFetches(false);
       without.setSnapshotLatency(true);
       std::vector<double> with, plain;
@@ -271,9 +273,10 @@ int main(int argc, char** argv) {
     else if (a == "--rects") compare = "rects";
     else if (a == "--pairs") compare = "pairs";
     else if (a == "--smooth") compare = "smooth";
+    else if (a == "--constants") compare = "constants";
     else if (a == "--views") compare = "views";
     else if (a == "--help") {
-      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs | --batches | --shared | --rects | --pairs | --views | --smooth] [--reference] [--window]\n");
+      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs | --batches | --shared | --rects | --pairs | --views | --smooth | --constants] [--reference] [--window]\n");
       return 0;
     } else {
       std::fprintf(stderr, "bench_frame: unknown argument %s (try --help)\n", a.c_str());

@@ -173,6 +173,7 @@ int main() {
       {&kFetchUniform, false, Blend::Over, 0, false, 0.5f}, {&kFetchUniform, true, Blend::Over, 0, false, 0.5f},
       {&kFetch, false, Blend::Over, 0.3f, false, 0, true}, {&kFetch, false, Blend::Multiply, 0.3f, false, 0, true},
       {&kFetchUniform, true, Blend::Over, 0, false, 0, true},
+      {&kFetchUniform, false, Blend::Add, 0}, {&kFetchUniform, true, Blend::Add, 0},
   };
   GLuint nearest = 0;
   glGenSamplers(1, &nearest);

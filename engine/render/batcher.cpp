@@ -10,6 +10,9 @@ namespace engine {
 
 namespace {
 
+/// The blend state of added runs whose colour is the blending's constant (flush()).
+constexpr int kAddConstant = -4;
+
 void applyBlend(BlendMode m) {
   // Premultiplied colours throughout. Add and multiply leave the target's alpha alone, so a
   // snapshot's texture keeps them additive / multiplicative when it is composited later.
@@ -271,6 +274,7 @@ void Batcher::bindTarget(const Target& t) {
 
 int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms) {
   rectangles_ = 0;
+  fetchOnlyDraws_ = 0;
   for (Command& c : cmds_) {
     if (c.type != Command::Type::Draw) continue;
     if (c.stack > 0) {
@@ -445,7 +449,12 @@ int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms)
       continue;
     }
     // One draw a run of triangles of one colour (a picture's pieces share theirs); the
-    // padding's point triangles go with any run, so runs keep their groups of six.
+    // padding's point triangles go with any run, so runs keep their groups of six. Runs in
+    // white take the program that only fetches, and so do added runs, their colour put in
+    // the blending instead (llvmpipe's fast path draws a fetch alone in half the time of one
+    // times a colour, even a colour of one).
+    const Program* uniformProg = prog;
+    const bool added = blendConstants_ && c.blend == BlendMode::Add && !c.replace && !c.alphaOnly;
     for (int i = c.first, e = c.first + c.count; i < e;) {
       const Vertex& v = verts_[static_cast<size_t>(i)];
       auto fits = [this, &v](int t) {
@@ -457,9 +466,32 @@ int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms)
       };
       int j = i + 3;
       while (j < e && fits(j)) j += 3;
-      glUniform4f(uniformAt, v.r, v.g, v.b, v.a);
+      const bool white = v.r == 1 && v.g == 1 && v.b == 1 && v.a == 1;
+      const Program* p = (white && blendConstants_) || added ? &programs.fetchOnly() : uniformProg;
+      if (!p->id) p = uniformProg;  // did not compile: the colour goes in the program
+      if (p != prog) {
+        glUseProgram(p->id);
+        prog = p;
+      }
+      if (p != uniformProg && progSerial[ShaderPrograms::kFetchOnlySlot] != targetSerial) {
+        glUniform4f(p->proj, 2.0f / static_cast<float>(t.w), -2.0f / static_cast<float>(t.h), -1.0f, 1.0f);
+        progSerial[ShaderPrograms::kFetchOnlySlot] = targetSerial;
+      }
+      const bool constant = added && p != uniformProg && !white;
+      if (p == uniformProg) glUniform4f(uniformAt, v.r, v.g, v.b, v.a);
+      if (constant) {
+        glBlendColor(v.r, v.g, v.b, v.a);
+        if (blend != kAddConstant) {
+          glBlendFuncSeparate(GL_CONSTANT_COLOR, GL_ONE, GL_ZERO, GL_ONE);  // the added colour times the blend's
+          blend = kAddConstant;
+        }
+      } else if (blend == kAddConstant) {
+        applyBlend(c.blend);
+        blend = wantBlend;
+      }
       glDrawArrays(GL_TRIANGLES, i, j - i);
       ++draws;
+      if (p != uniformProg) ++fetchOnlyDraws_;
       i = j;
     }
   }

@@ -78,6 +78,10 @@ public:
   /// rounding bent are squared up exactly and plain pictures take their colour from a
   /// uniform (on that path a vertex colour comes out wrong). Default false.
   void setBinBatches(bool on) { binBatches_ = on; }
+  /// Whether, with setBinBatches, plain draws in white and added plain draws use the program
+  /// that only fetches, an added draw's colour put in the blending's constant (llvmpipe's
+  /// fast path draws a fetch alone in half the time of one times a colour). Default true.
+  void setBlendConstants(bool on) { blendConstants_ = on; }
   /// Whether, with setBinBatches, the rectangles of layer stacks are squared up too, and the
   /// renderer cuts exact rectangles out of turned pictures' pieces, so the rasteriser takes
   /// them as rectangles (stackCoordsInVertices, Renderer::emitRowPiece). Default true.
@@ -96,6 +100,8 @@ public:
   void setFrameBatches(bool on) { frameBatches_ = on; }
   /// Groups of six vertices the last flush() made exact upright rectangles.
   int rectangles() const { return rectangles_; }
+  /// Draw calls of the last flush() that only fetched (setBlendConstants).
+  int fetchOnlyDraws() const { return fetchOnlyDraws_; }
   /// Uploads and draws everything recorded since begin(). Returns the number of draw calls.
   int flush(ShaderPrograms& programs, const StackPrograms& stackPrograms);
 
@@ -137,7 +143,8 @@ private:
   GLuint sampler_ = 0;
   bool binBatches_ = false, frameBatches_ = false;
   bool exactRects_ = true;
-  int rectangles_ = 0;
+  bool blendConstants_ = true;
+  int rectangles_ = 0, fetchOnlyDraws_ = 0;
   GLuint white_ = 0;
   std::vector<Vertex> verts_;
   std::vector<Command> cmds_;

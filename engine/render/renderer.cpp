@@ -132,6 +132,7 @@ void Renderer::render(const Stage& stage, const View& view) {
   std::erase_if(merged_, [this](const auto& e) { return frame_ - e.second.used > 2; });
   stats_.drawCalls = batcher_.flush(programs_, stackPrograms_);
   stats_.rectangles = batcher_.rectangles();
+  stats_.fetchOnlyDraws = batcher_.fetchOnlyDraws();
   textures_.endFrame(frame_);
   targets_.endFrame(frame_);
   stackPrograms_.endFrame(frame_);

@@ -76,6 +76,10 @@ public:
   /// the nearest texel instead of filtering four, within a level of the same. Default true;
   /// false filters everywhere (the comparison).
   void setSmoothSampling(bool on) { smoothSampling_ = on; }
+  /// Whether plain pictures drawn in white, and added ones, skip the multiplication by their
+  /// colour on llvmpipe's fast path (Batcher::setBlendConstants). Default true; false: the
+  /// comparison.
+  void setBlendConstants(bool on) { batcher_.setBlendConstants(on); }
   /// Whether a masked group's stack of pictures is composed in one pass (renderer_fusion.cpp)
   /// instead of layer by layer. Default true; false draws each layer (the reference picture).
   void setFusion(bool on) { fusion_ = on; }

@@ -109,6 +109,8 @@ void main() {
 #if COLOUR
   // The white picture of shapes and of pictures' flat parts: its fetch would only multiply by one.
   vec4 o = v_color;
+#elif FETCH_ONLY
+  vec4 o = TEX(u_tex, v_uvq.xy);
 #elif UNIFORM_COLOUR
   vec4 o = TEX(u_tex, v_uvq.xy) * u_color;
 #elif PLAIN
@@ -227,7 +229,7 @@ bool ShaderPrograms::build(int form, int n) {
     p.failed = true;
     return false;
   }
-  // form: 0 full, 1 plain, 2 colour, 3 uniform colour, 4 projective
+  // form: 0 full, 1 plain, 2 colour, 3 uniform colour, 4 projective, 5 fetch only
   std::string defs = header();
   defs += kCompat;
   defs += "#define MASKS ";
@@ -236,6 +238,7 @@ bool ShaderPrograms::build(int form, int n) {
   defs += form == 2 ? "#define COLOUR 1\n" : "#define COLOUR 0\n";
   defs += form == 3 ? "#define UNIFORM_COLOUR 1\n" : "#define UNIFORM_COLOUR 0\n";
   defs += form == 4 ? "#define PROJECTIVE 1\n" : "#define PROJECTIVE 0\n";
+  defs += form == 5 ? "#define FETCH_ONLY 1\n" : "#define FETCH_ONLY 0\n";
   GLuint vs = compile(*console_, GL_VERTEX_SHADER, defs + shader_source::kMasksVertex + kVertex);
   GLuint fs = compile(*console_, GL_FRAGMENT_SHADER, defs + shader_source::kMasksFragment + kFragment);
   if (!vs || !fs) {

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer's shader programs: one per number of active masks (0..kMaxMasks), each in a
-// full, a plain (shorter), a colour-only and a plain form that takes its colour from a
-// uniform, all sharing one vertex layout. Written once for GLSL 3.30, GLSL ES 3.00 and GLSL ES 1.00.
+// full, a plain (shorter), a colour-only, a projective and a plain form that takes its colour
+// from a uniform, and a plain one without masks that only fetches, all sharing one vertex
+// layout. Written once for GLSL 3.30, GLSL ES 3.00 and GLSL ES 1.00.
 #include <epoxy/gl.h>
 
 #include <functional>
@@ -75,14 +76,24 @@ public:
     if (!p.id && !p.failed) build(form(plain, colour, uniformColour, projective), n);
     return p;
   }
+  /// The plain program without masks that fetches the texel and nothing more: for plain draws
+  /// in the colour white, which llvmpipe's fast path draws in half the time of a fetch times
+  /// a colour, even one of 1.
+  const Program& fetchOnly() {
+    Program& p = programs_[kFetchOnly][0];
+    if (!p.id && !p.failed) build(kFetchOnly, 0);
+    return p;
+  }
   /// The program's slot among all (0 .. kForms × (kMaxMasks + 1) − 1), for per-program caches.
   static int slot(int n, bool plain, bool colour, bool uniformColour = false, bool projective = false) {
     return n + (kMaxMasks + 1) * form(plain, colour, uniformColour, projective);
   }
-  static constexpr int kForms = 5;
+  static constexpr int kFetchOnlySlot = 0 + (kMaxMasks + 1) * 5;
+  static constexpr int kForms = 6;
 
 private:
-  // full, plain, colour, plain with a uniform colour, projective
+  static constexpr int kFetchOnly = 5;
+  // full, plain, colour, plain with a uniform colour, projective (fetch only: fetchOnly())
   static int form(bool plain, bool colour, bool uniformColour, bool projective) {
     return !plain ? (projective ? 4 : 0) : colour ? 2 : uniformColour ? 3 : 1;
   }

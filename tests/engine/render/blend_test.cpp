@@ -126,5 +126,46 @@ TEST_F(BlendTest, OpacityOutsideTheUnitRangeCountsAsItsBound) {
   EXPECT_TRUE(near(at(20, 20), rgb(0.5f, 0.5f, 0.5f)));
 }
 
+struct FetchOnlyCase {
+  const char* name;
+  BlendMode mode;
+  Color tint;
+  float alpha;
+  bool fetchOnly;  // drawn by the program that only fetches
+};
+
+class FetchOnly : public BlendTest, public ::testing::WithParamInterface<FetchOnlyCase> {};
+
+TEST_P(FetchOnly, APictureInWhiteOrAddedInAColourSkipsTheMultiplicationAndLooksTheSame) {
+  const FetchOnlyCase& c = GetParam();
+  // An upright textured picture over part of a floor (a shape: no picture of its own).
+  background();
+  auto img = imageAt(picture("texture.png", 24, 24, [](int x, int y) { return Rgba{(x * 37) % 256, (y * 23) % 256, 200, 255}; }), 12, 20);
+  img->xScale = img->yScale = 3;
+  img->blend = c.mode;
+  img->tint = c.tint;
+  img->alpha = c.alpha;
+  renderer_->setBlendConstants(false);
+  draw();
+  const auto multiplied = renderer_->readPixels(0, 0, kW, kH);
+  EXPECT_EQ(renderer_->stats().fetchOnlyDraws, 0);
+  renderer_->setBlendConstants(true);
+  draw();
+  const auto fetched = renderer_->readPixels(0, 0, kW, kH);
+  int most = 0;
+  for (size_t i = 0; i < fetched.size(); ++i) most = std::max(most, std::abs(fetched[i] - multiplied[i]));
+  EXPECT_LE(most, 1);  // the colour rounded by the blending instead of the program
+  EXPECT_EQ(renderer_->stats().fetchOnlyDraws > 0, c.fetchOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blends, FetchOnly,
+    ::testing::Values(FetchOnlyCase{"addedInAColour", BlendMode::Add, {0.7f, 0.5f, 0.9f, 1}, 0.6f, true},
+                      FetchOnlyCase{"normalInWhite", BlendMode::Normal, {1, 1, 1, 1}, 1, true},
+                      // Over and multiplied, a colour needs the texel's own alpha: it stays in the program.
+                      FetchOnlyCase{"normalFaded", BlendMode::Normal, {1, 1, 1, 1}, 0.6f, false},
+                      FetchOnlyCase{"multipliedInAColour", BlendMode::Multiply, {0.7f, 0.5f, 0.9f, 1}, 1, false}),
+    [](const ::testing::TestParamInfo<FetchOnlyCase>& i) { return std::string(i.param.name); });
+
 }  // namespace
 }  // namespace engine::test

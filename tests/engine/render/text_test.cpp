@@ -134,6 +134,9 @@ TEST_F(TextTest, ATextOverItsOwnBlackShadowIsDrawnAsOnePictureThatLooksTheSame) 
       {"half a texel", "km elf", 0.25f, 0, false},
       {"ink where the shadow's edge falls inside", "Tf", 1, 1, false},
   };
+  // The added text's colour in the program, as the pair's is: in the blending it rounds a
+  // level apart in places (that saving is compared on its own).
+  renderer_->setBlendConstants(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto line = Group::create();
