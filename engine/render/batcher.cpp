@@ -422,20 +422,23 @@ int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms)
       }
     }
     const int wantBlend = c.replace ? -2 : c.alphaOnly ? -3 : static_cast<int>(c.blend);
-    if (blend != wantBlend) {
-      if (c.replace || c.alphaOnly) {  // replace: the colour is written, the alpha (opaque) stays
+    auto setBlend = [&](int want) {
+      if (blend == want) return;
+      if (want == -2 || want == -3) {  // replace: the colour is written, the alpha (opaque) stays
+        const GLboolean colour = want == -3 ? GL_FALSE : GL_TRUE;
         glDisable(GL_BLEND);
-        glColorMask(c.alphaOnly ? GL_FALSE : GL_TRUE, c.alphaOnly ? GL_FALSE : GL_TRUE, c.alphaOnly ? GL_FALSE : GL_TRUE,
-                    c.alphaOnly ? GL_TRUE : GL_FALSE);
+        glColorMask(colour, colour, colour, want == -3 ? GL_TRUE : GL_FALSE);
       } else {
-        if (blend < 0) {
+        if (blend < 0 && blend != kAddConstant) {
           glEnable(GL_BLEND);
           glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         }
-        applyBlend(c.blend);
+        if (want == kAddConstant) glBlendFuncSeparate(GL_CONSTANT_COLOR, GL_ONE, GL_ZERO, GL_ONE);  // the colour times the blend's
+        else applyBlend(static_cast<BlendMode>(want));
       }
-      blend = wantBlend;
-    }
+      blend = want;
+    };
+    setBlend(wantBlend);
     if (!(scissor == c.clip)) {
       // Pixels y down → GL's bottom-left origin; the projection flips every target alike.
       const int x0 = static_cast<int>(std::floor(c.clip.x0)), x1 = static_cast<int>(std::ceil(c.clip.x1));
@@ -454,7 +457,8 @@ int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms)
     // the blending instead (llvmpipe's fast path draws a fetch alone in half the time of one
     // times a colour, even a colour of one).
     const Program* uniformProg = prog;
-    const bool added = blendConstants_ && c.blend == BlendMode::Add && !c.replace && !c.alphaOnly;
+    // A replaced run lies on the opaque black clear, where adding it gives what replacing does.
+    const bool added = blendConstants_ && !c.alphaOnly && (c.blend == BlendMode::Add || c.replace);
     for (int i = c.first, e = c.first + c.count; i < e;) {
       const Vertex& v = verts_[static_cast<size_t>(i)];
       auto fits = [this, &v](int t) {
@@ -479,16 +483,8 @@ int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms)
       }
       const bool constant = added && p != uniformProg && !white;
       if (p == uniformProg) glUniform4f(uniformAt, v.r, v.g, v.b, v.a);
-      if (constant) {
-        glBlendColor(v.r, v.g, v.b, v.a);
-        if (blend != kAddConstant) {
-          glBlendFuncSeparate(GL_CONSTANT_COLOR, GL_ONE, GL_ZERO, GL_ONE);  // the added colour times the blend's
-          blend = kAddConstant;
-        }
-      } else if (blend == kAddConstant) {
-        applyBlend(c.blend);
-        blend = wantBlend;
-      }
+      if (constant) glBlendColor(v.r, v.g, v.b, v.a);
+      setBlend(constant ? kAddConstant : wantBlend);
       glDrawArrays(GL_TRIANGLES, i, j - i);
       ++draws;
       if (p != uniformProg) ++fetchOnlyDraws_;

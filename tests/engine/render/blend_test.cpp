@@ -132,6 +132,7 @@ struct FetchOnlyCase {
   Color tint;
   float alpha;
   bool fetchOnly;  // drawn by the program that only fetches
+  bool first = false;  // the frame's first drawing: written over the black clear unblended
 };
 
 class FetchOnly : public BlendTest, public ::testing::WithParamInterface<FetchOnlyCase> {};
@@ -139,7 +140,7 @@ class FetchOnly : public BlendTest, public ::testing::WithParamInterface<FetchOn
 TEST_P(FetchOnly, APictureInWhiteOrAddedInAColourSkipsTheMultiplicationAndLooksTheSame) {
   const FetchOnlyCase& c = GetParam();
   // An upright textured picture over part of a floor (a shape: no picture of its own).
-  background();
+  if (!c.first) background();
   auto img = imageAt(picture("texture.png", 24, 24, [](int x, int y) { return Rgba{(x * 37) % 256, (y * 23) % 256, 200, 255}; }), 12, 20);
   img->xScale = img->yScale = 3;
   img->blend = c.mode;
@@ -164,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FetchOnlyCase{"normalInWhite", BlendMode::Normal, {1, 1, 1, 1}, 1, true},
                       // Over and multiplied, a colour needs the texel's own alpha: it stays in the program.
                       FetchOnlyCase{"normalFaded", BlendMode::Normal, {1, 1, 1, 1}, 0.6f, false},
-                      FetchOnlyCase{"multipliedInAColour", BlendMode::Multiply, {0.7f, 0.5f, 0.9f, 1}, 1, false}),
+                      FetchOnlyCase{"multipliedInAColour", BlendMode::Multiply, {0.7f, 0.5f, 0.9f, 1}, 1, false},
+                      // Added to the black clear, it is what replacing the clear with it would be.
+                      FetchOnlyCase{"firstFaded", BlendMode::Normal, {1, 1, 1, 1}, 0.6f, true, true}),
     [](const ::testing::TestParamInfo<FetchOnlyCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
