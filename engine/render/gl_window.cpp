@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 
+#include "engine/render/rasteriser_threads.h"
 #include "engine/system/console.h"
 
 namespace engine {
@@ -81,6 +83,11 @@ bool GlWindow::open(const GlWindowOptions& o) {
     return false;
   }
   videoInit_ = true;
+  // A real window may go fullscreen later, after the rasteriser has started its threads.
+  double pixels = static_cast<double>(o.width) * o.height;
+  SDL_DisplayMode mode;
+  if (!headless_ && SDL_GetDesktopDisplayMode(0, &mode) == 0) pixels = std::max(pixels, static_cast<double>(mode.w) * mode.h);
+  chooseRasteriserThreads(pixels);
   for (GlApi api : {GlApi::Gl33Core, GlApi::Gles3, GlApi::Gles2}) {
     if (tryContext(o, api)) break;
   }

@@ -1,6 +1,5 @@
 // assetgen: makes every picture and sound of the app into a resource folder.
 //   assetgen --out DIR [--contact-sheet PATH.png] [--only SUBSTRING] [--threads N]
-#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/system/cpus.h"
 #include "tools/assetgen/app_icons.h"
 #include "tools/assetgen/contact_sheet.h"
 #include "tools/assetgen/jobs.h"
@@ -40,22 +40,11 @@ bool runPhase(std::vector<Job*>& jobs, Context& ctx, unsigned threads) {
     return ok;
 }
 
-// The CPUs this process may run on (taskset, cgroups), not the machine's count.
-unsigned usableCpus() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        int n = CPU_COUNT(&set);
-        if (n > 0) return unsigned(n);
-    }
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string out, contact, only;
-    unsigned threads = usableCpus();
+    unsigned threads = engine::usableCpus();
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--out" && i + 1 < argc) out = argv[++i];
