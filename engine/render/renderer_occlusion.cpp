@@ -351,44 +351,28 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     for (int tx = tx0; tx <= tx1; ++tx)
       rowKinds_[static_cast<size_t>(ty - ty0) * static_cast<size_t>(cols) + static_cast<size_t>(tx - tx0)] = kind(tx, ty);
   // Flat tiles pay for the pieces and the draw call they split off only in runs: a flat tile
-  // with fewer than kFlatRun alike in its row, and all of them when few, are drawn as usual.
-  constexpr int kFlatRun = 3, kFlatTiles = 8;
-  if (flats) {
+  // with fewer than kRun alike in its row, and all of them when fewer than kTiles, are drawn
+  // as usual. So do smooth ones, which go in a draw of their own (the sampler differs).
+  constexpr int kRun = 3, kTiles = 8;
+  auto onlyInRuns = [&](auto special, auto usual) {
     int kept = 0;
     for (int ty = 0; ty < rows; ++ty) {
       int* row = rowKinds_.data() + static_cast<size_t>(ty) * static_cast<size_t>(cols);
       for (int a = 0; a < cols;) {
         int b = a;
         while (b + 1 < cols && row[b + 1] == row[a]) ++b;
-        if (row[a] >= 3 && b - a + 1 < kFlatRun)
-          for (int x = a; x <= b; ++x) row[x] = unflat(row[x]);
-        else if (row[a] >= 3) kept += b - a + 1;
+        if (special(row[a]) && b - a + 1 < kRun)
+          for (int x = a; x <= b; ++x) row[x] = usual(row[x]);
+        else if (special(row[a])) kept += b - a + 1;
         a = b + 1;
       }
     }
-    if (kept < kFlatTiles)
+    if (kept < kTiles)
       for (int& k : rowKinds_)
-        if (k >= 3) k = unflat(k);
-  }
-  // So do smooth ones, which go in a draw of their own (the sampler differs).
-  constexpr int kSmoothRun = 3, kSmoothTiles = 8;
-  if (smooths) {
-    int kept = 0;
-    for (int ty = 0; ty < rows; ++ty) {
-      int* row = rowKinds_.data() + static_cast<size_t>(ty) * static_cast<size_t>(cols);
-      for (int a = 0; a < cols;) {
-        int b = a;
-        while (b + 1 < cols && row[b + 1] == row[a]) ++b;
-        if (row[a] < 0 && b - a + 1 < kSmoothRun)
-          for (int x = a; x <= b; ++x) row[x] = -row[x];
-        else if (row[a] < 0) kept += b - a + 1;
-        a = b + 1;
-      }
-    }
-    if (kept < kSmoothTiles)
-      for (int& k : rowKinds_)
-        if (k < 0) k = -k;
-  }
+        if (special(k)) k = usual(k);
+  };
+  if (flats) onlyInRuns([](int k) { return k >= 3; }, unflat);
+  if (smooths) onlyInRuns([](int k) { return k < 0; }, [](int k) { return -k; });
   // A lone tile left out between two drawn alike costs the rasteriser one more piece to set
   // up, which a 16-pixel square does not repay: such tiles are drawn (as without the saving),
   // though never in a flat tile's colour, which holds only where that texel is read.
