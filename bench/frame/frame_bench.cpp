@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -97,7 +98,8 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
     return 1;
   }
   std::fprintf(stdout, "#gl\t%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  if (comparing) std::printf("| scene | without %s (ms) | with (ms) | ratio |\n|---|---|---|---|\n", compare.c_str());
+  if (comparing)
+    std::printf("| scene | without %s (ms) | with (ms) | ratio | ratio of CPU time |\n|---|---|---|---|---|\n", compare.c_str());
   using clock = std::chrono::steady_clock;
   auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   for (const framebench::Scene& sc : framebench::allScenes()) {
@@ -150,19 +152,30 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       else if (compare == "constants") without.setBlendConstants(false);
       else without.setSharedFetches(false);
       without.setSnapshotLatency(true);
-      std::vector<double> with, plain;
+      // Wall time, and the process's CPU time (the rasteriser's threads included): with more
+      // than one thread the two part, and a screensaver's cost is the second.
+      std::vector<double> with, plain, withCpu, plainCpu;
+      auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+      };
       for (int round = 0; round < 14; ++round)
         for (engine::Renderer* rr : {&without, &r}) {
           for (int k = 0; k < 4; ++k) {
             h->rt->step();
             const auto t0 = clock::now();
+            const double c0 = cpuMs();
             rr->render(h->rt->stage, v);
             win.swap();
-            if (k > 0 && round > 1) (rr == &r ? with : plain).push_back(ms(clock::now() - t0));
+            if (k > 0 && round > 1) {
+              (rr == &r ? with : plain).push_back(ms(clock::now() - t0));
+              (rr == &r ? withCpu : plainCpu).push_back(cpuMs() - c0);
+            }
           }
         }
-      std::fprintf(stdout, "| %s | %.2f | %.2f | %.3f |\n", sc.name.c_str(), median(plain), median(with),
-                   median(with) / median(plain));
+      std::fprintf(stdout, "| %s | %.2f | %.2f | %.3f | %.3f |\n", sc.name.c_str(), median(plain), median(with),
+                   median(with) / median(plain), median(withCpu) / median(plainCpu));
       std::fflush(stdout);
       continue;
     }
