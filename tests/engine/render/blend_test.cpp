@@ -153,9 +153,7 @@ TEST_P(FetchOnly, APictureInWhiteOrAddedInAColourSkipsTheMultiplicationAndLooksT
   renderer_->setBlendConstants(true);
   draw();
   const auto fetched = renderer_->readPixels(0, 0, kW, kH);
-  int most = 0;
-  for (size_t i = 0; i < fetched.size(); ++i) most = std::max(most, std::abs(fetched[i] - multiplied[i]));
-  EXPECT_LE(most, 1);  // the colour rounded by the blending instead of the program
+  EXPECT_LE(maxDifference(fetched, multiplied), 1);  // the colour rounded by the blending instead of the program
   EXPECT_EQ(renderer_->stats().fetchOnlyDraws > 0, c.fetchOnly);
 }
 

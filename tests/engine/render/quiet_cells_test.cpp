@@ -52,13 +52,6 @@ protected:
     Frame on{renderer_->readPixels(0, 0, kW, kH), renderer_->stats().coveredPixels};
     return {off, on};
   }
-
-  /// Largest difference of one channel, alpha included.
-  static int maxDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    int m = a.size() == b.size() ? 0 : 255;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) m = std::max(m, std::abs(a[i] - b[i]));
-    return m;
-  }
 };
 
 struct RingCase {

@@ -2,6 +2,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -22,6 +23,12 @@ void writePng(const std::filesystem::path& file, int w, int h, int channels, con
       for (int k = 0; k < channels; ++k) p[k] = static_cast<unsigned char>(v[k]);
     }
   ASSERT_TRUE(stbi_write_png(file.string().c_str(), w, h, channels, data.data(), w * channels)) << file;
+}
+
+int maxDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+  int m = a.size() == b.size() ? 0 : 255;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) m = std::max(m, std::abs(a[i] - b[i]));
+  return m;
 }
 
 ::testing::AssertionResult near(const Rgba& got, const Rgba& want, int tol) {

@@ -63,6 +63,10 @@ protected:
   Group& root() { return *stage_->root(); }
 };
 
+/// Largest difference of one channel between two frames read back, alpha included (255 when
+/// their sizes differ).
+int maxDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b);
+
 /// gtest assertion: a pixel within ±tol/255 of the expected colour on r, g, b.
 ::testing::AssertionResult near(const Rgba& got, const Rgba& want, int tol = 2);
 

@@ -231,9 +231,7 @@ TEST_F(RenderTest, ASnapshotHangingOverTheScreenDrawsOnlyWhatItShowsThere) {
   const auto whole = run(false), seen = run(true);
   for (size_t f = 0; f < whole.size(); ++f) {
     SCOPED_TRACE("frame " + std::to_string(f));
-    int most = 0;
-    for (size_t i = 0; i < whole[f].px.size(); ++i) most = std::max(most, std::abs(whole[f].px[i] - seen[f].px[i]));
-    EXPECT_LE(most, 3);  // no hole at the frame's edges, whatever the content pass left out
+    EXPECT_LE(maxDifference(whole[f].px, seen[f].px), 3);  // no hole at the frame's edges, whatever the content pass left out
     EXPECT_LT(seen[f].covered, 0.8 * whole[f].covered);  // less drawn, moving slowly or not
   }
 }

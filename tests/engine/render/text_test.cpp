@@ -167,12 +167,9 @@ TEST_F(TextTest, ATextOverItsOwnBlackShadowIsDrawnAsOnePictureThatLooksTheSame) 
     draw();
     const auto together = renderer_->readPixels(0, 0, kW, kH);
     EXPECT_EQ(renderer_->stats().objectsDrawn, c.paired ? 2 : 3);
-    int most = 0, changed = 0;
-    for (size_t i = 0; i < apart.size(); ++i) {
-      most = std::max(most, std::abs(apart[i] - together[i]));
-      changed += apart[i] != together[i];
-    }
-    EXPECT_LE(most, 1);
+    int changed = 0;
+    for (size_t i = 0; i < apart.size(); ++i) changed += apart[i] != together[i];
+    EXPECT_LE(maxDifference(apart, together), 1);
     EXPECT_LT(changed, 20);
     line->removeSelf();
   }
