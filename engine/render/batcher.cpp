@@ -50,7 +50,9 @@ void setAttribs() {
 }
 
 /// Binds a layer stack's program, uniforms and textures: its layers on units 0.., then masks.
-void useStack(const StackProgram& sp, const LayerStack& st, const MaskState& ms, int targetW, int targetH) {
+/// Units that read through a sampler of their own are added to `samplerUnits`.
+void useStack(const StackProgram& sp, const LayerStack& st, const MaskState& ms, int targetW, int targetH,
+              unsigned& samplerUnits) {
   glUseProgram(sp.id);
   glUniform4f(sp.proj, 2.0f / static_cast<float>(targetW), -2.0f / static_cast<float>(targetH), -1.0f, 1.0f);
   float lu[3 * kMaxStackLayers], lv[3 * kMaxStackLayers], rect[4 * kMaxStackLayers], box[4 * kMaxStackLayers],
@@ -64,6 +66,9 @@ void useStack(const StackProgram& sp, const LayerStack& st, const MaskState& ms,
     std::copy_n(l.color, 4, col + 4 * i);
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
     glBindTexture(GL_TEXTURE_2D, l.tex);
+    const unsigned bit = 1u << i;
+    if (l.sampler || (samplerUnits & bit)) glBindSampler(static_cast<GLuint>(i), l.sampler);
+    samplerUnits = l.sampler ? samplerUnits | bit : samplerUnits & ~bit;
   }
   glUniform3fv(sp.lu, st.count, lu);
   glUniform3fv(sp.lv, st.count, lv);
@@ -75,8 +80,13 @@ void useStack(const StackProgram& sp, const LayerStack& st, const MaskState& ms,
     glUniform3fv(sp.maskU[i], 1, s.u);
     glUniform3fv(sp.maskV[i], 1, s.v);
     glUniform2f(sp.maskClamp[i], s.clampX, s.clampY);
-    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(st.count + i));
+    const GLuint unit = static_cast<GLuint>(st.count + i);
+    glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, s.tex);
+    if (samplerUnits & (1u << unit)) {
+      glBindSampler(unit, 0);
+      samplerUnits &= ~(1u << unit);
+    }
   }
 }
 
@@ -314,6 +324,7 @@ int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms)
   std::fill(std::begin(progMaskState), std::end(progMaskState), -1);
   GLuint boundTex[kMaxMasks + 1] = {0, 0, 0, 0};
   GLuint boundSampler = 0;  // on unit 0
+  unsigned stackSamplers = 0;  // units a stack's layers left a sampler of their own on
   int blend = -1;
   PixelRect scissor{-1, -1, -1, -1};
 
@@ -372,13 +383,15 @@ int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms)
         glBindSampler(0, 0);
         boundSampler = 0;
       }
-      useStack(*sp, st, ms, t.w, t.h);
+      useStack(*sp, st, ms, t.w, t.h, stackSamplers);
       prog = nullptr;
       // Units and programs are the regular draws' again from here: bind anew.
       std::fill(std::begin(boundTex), std::end(boundTex), ~0u);
       std::fill(std::begin(progSerial), std::end(progSerial), ~0u);
       std::fill(std::begin(progMaskState), std::end(progMaskState), -1);
     } else {
+      for (GLuint unit = 0; stackSamplers; ++unit, stackSamplers >>= 1)
+        if (stackSamplers & 1u) glBindSampler(unit, 0);
       const bool plain = c.plain;
       const bool colour = plain && white_ != 0 && c.tex == white_;
       uniformColour = binBatches_ && plain && !colour && ms.count == 0;
@@ -492,6 +505,8 @@ int Batcher::flush(ShaderPrograms& programs, const StackPrograms& stackPrograms)
     }
   }
   if (boundSampler) glBindSampler(0, 0);
+  for (GLuint unit = 0; stackSamplers; ++unit, stackSamplers >>= 1)
+    if (stackSamplers & 1u) glBindSampler(unit, 0);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_BLEND);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -53,6 +53,8 @@ public:
   /// Registers a mask state for this frame; index 0 is "no masks".
   int addMaskState(const MaskState& m);
   const MaskState& maskState(int i) const { return masks_[static_cast<size_t>(i)]; }
+  /// A stack registered this frame (addStack).
+  const LayerStack& stack(int i) const { return stacks_[static_cast<size_t>(i)]; }
   /// Draws into a framebuffer object until the matching popTarget(); cleared to `clear`.
   void pushTarget(GLuint fbo, int w, int h, Color clear);
   void popTarget();

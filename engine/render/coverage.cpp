@@ -108,13 +108,13 @@ void solidRect(const unsigned char* rgba, int w, int h, float out[4]) {
 }
 
 /// Marks the cells whose 2 × 2 blocks of texels (each texel with its right, lower and
-/// lower right neighbours) span at most one level in every channel (kSmooth), or two
-/// (kGentle). The last column and row take their neighbours from the other edge, as a
+/// lower right neighbours) span at most one level in every channel (kSmooth), or two, four
+/// or eight (kGentle, kSoft, kFaint). The last column and row take their neighbours from the other edge, as a
 /// repeating picture's filter does; a clamped or mirrored edge reads a block within that
 /// one, so the test holds for it too.
 void smoothCells(const unsigned char* rgba, int w, int h, QuietCells& q) {
   constexpr int k = QuietCells::kCell;
-  std::vector<unsigned char> spread(q.flags.size(), 0);  // the widest block's, up to 3
+  std::vector<unsigned char> spread(q.flags.size(), 0);  // the widest block's, up to 9
   const size_t stride = static_cast<size_t>(w) * 4;
   for (int y = 0; y < h; ++y) {
     const unsigned char* row = rgba + static_cast<size_t>(y) * stride;
@@ -122,17 +122,62 @@ void smoothCells(const unsigned char* rgba, int w, int h, QuietCells& q) {
     const size_t rowCell = static_cast<size_t>(y / k) * static_cast<size_t>(q.cols);
     for (int x = 0; x < w; ++x) {
       unsigned char& cell = spread[rowCell + static_cast<size_t>(x / k)];
-      if (cell > 2) continue;
+      if (cell > 8) continue;
       const size_t a = static_cast<size_t>(x) * 4, b = static_cast<size_t>(x + 1 < w ? x + 1 : 0) * 4;
       for (size_t c = 0; c < 4; ++c) {
         const auto [lo, hi] = std::minmax({row[a + c], row[b + c], below[a + c], below[b + c]});
-        cell = static_cast<unsigned char>(std::max<int>(cell, std::min(hi - lo, 3)));
+        cell = static_cast<unsigned char>(std::max<int>(cell, std::min(hi - lo, 9)));
       }
     }
   }
   for (size_t i = 0; i < q.flags.size(); ++i)
-    q.flags[i] |= static_cast<unsigned char>((spread[i] <= 1 ? QuietCells::kSmooth : 0) | (spread[i] <= 2 ? QuietCells::kGentle : 0));
+    q.flags[i] |= static_cast<unsigned char>((spread[i] <= 1 ? QuietCells::kSmooth : 0) | (spread[i] <= 2 ? QuietCells::kGentle : 0) |
+                                             (spread[i] <= 4 ? QuietCells::kSoft : 0) | (spread[i] <= 8 ? QuietCells::kFaint : 0));
 }
+
+
+/// Texels [i0, i1] of an axis of n texels as they are read under the wrap mode: up to three
+/// ranges within 0..n−1 in `out` (pairs); answers their number.
+int wrapRange(long i0, long i1, int n, WrapMode mode, long out[6]) {
+  const long len = n;
+  if (mode == WrapMode::Clamp) {
+    out[0] = std::clamp(i0, 0L, len - 1);
+    out[1] = std::clamp(i1, 0L, len - 1);
+    return 1;
+  }
+  if (i1 - i0 + 1 >= (mode == WrapMode::Repeat ? len : 2 * len)) {
+    out[0] = 0;
+    out[1] = len - 1;
+    return 1;
+  }
+  if (mode == WrapMode::Repeat) {
+    const long a = ((i0 % len) + len) % len, b = a + (i1 - i0);
+    out[0] = a;
+    out[1] = std::min(b, len - 1);
+    if (b < len) return 1;
+    out[2] = 0;
+    out[3] = b - len;
+    return 2;
+  }
+  // Mirrored repeat: a period of 2n, the second half read backwards.
+  const long a = ((i0 % (2 * len)) + 2 * len) % (2 * len), b = a + (i1 - i0);  // b < 4n
+  int m = 0;
+  for (long p = 0; p < 4; ++p) {
+    const long lo = std::max(a, p * len), hi = std::min(b, (p + 1) * len - 1);
+    if (lo > hi) continue;
+    if (p % 2 == 0) {
+      out[2 * m] = lo - p * len;
+      out[2 * m + 1] = hi - p * len;
+    } else {
+      out[2 * m] = (p + 1) * len - 1 - hi;
+      out[2 * m + 1] = (p + 1) * len - 1 - lo;
+    }
+    if (++m == 3) break;
+  }
+  return m;
+}
+
+}  // namespace
 
 QuietCells quietCells(const unsigned char* rgba, int w, int h) {
   QuietCells q;
@@ -188,49 +233,6 @@ QuietCells quietCells(const unsigned char* rgba, int w, int h) {
   for (unsigned char f : q.flags) q.any |= f;
   return q;
 }
-
-/// Texels [i0, i1] of an axis of n texels as they are read under the wrap mode: up to three
-/// ranges within 0..n−1 in `out` (pairs); answers their number.
-int wrapRange(long i0, long i1, int n, WrapMode mode, long out[6]) {
-  const long len = n;
-  if (mode == WrapMode::Clamp) {
-    out[0] = std::clamp(i0, 0L, len - 1);
-    out[1] = std::clamp(i1, 0L, len - 1);
-    return 1;
-  }
-  if (i1 - i0 + 1 >= (mode == WrapMode::Repeat ? len : 2 * len)) {
-    out[0] = 0;
-    out[1] = len - 1;
-    return 1;
-  }
-  if (mode == WrapMode::Repeat) {
-    const long a = ((i0 % len) + len) % len, b = a + (i1 - i0);
-    out[0] = a;
-    out[1] = std::min(b, len - 1);
-    if (b < len) return 1;
-    out[2] = 0;
-    out[3] = b - len;
-    return 2;
-  }
-  // Mirrored repeat: a period of 2n, the second half read backwards.
-  const long a = ((i0 % (2 * len)) + 2 * len) % (2 * len), b = a + (i1 - i0);  // b < 4n
-  int m = 0;
-  for (long p = 0; p < 4; ++p) {
-    const long lo = std::max(a, p * len), hi = std::min(b, (p + 1) * len - 1);
-    if (lo > hi) continue;
-    if (p % 2 == 0) {
-      out[2 * m] = lo - p * len;
-      out[2 * m + 1] = hi - p * len;
-    } else {
-      out[2 * m] = (p + 1) * len - 1 - hi;
-      out[2 * m + 1] = (p + 1) * len - 1 - lo;
-    }
-    if (++m == 3) break;
-  }
-  return m;
-}
-
-}  // namespace
 
 QuietCells::Span QuietCells::span(float t0, float t1, bool down, WrapMode mode) const {
   Span sp;

@@ -35,7 +35,15 @@ struct QuietCells {
     /// the same within two levels: within one of the filter's where a draw's colour at most
     /// halves every channel
     kGentle = 32,
+    kSoft = 64,    ///< the same within four levels (a colour of at most a quarter)
+    kFaint = 128,  ///< the same within eight levels (a colour of at most an eighth)
   };
+  /// The smoothness a cell needs for the nearest texel to stay within a level of the filter's
+  /// under a draw whose premultiplied colour is at most `k` in every channel: a block that
+  /// spans n levels moves the result by at most n·k.
+  static unsigned char smoothFor(float k) {
+    return k <= 0.125f ? kFaint : k <= 0.25f ? kSoft : k <= 0.5f ? kGentle : kSmooth;
+  }
   int w = 0, h = 0;        ///< the picture's texels
   int cols = 0, rows = 0;  ///< cells across and down (the last ones may be partial)
   std::vector<unsigned char> flags;
@@ -87,6 +95,10 @@ struct PictureCover {
   /// Every cell along the edges is clear: the picture fades out before its edges.
   bool clearBorder = false;
 };
+
+/// The quiet cells alone of premultiplied RGBA texels (top row first): for textures made by
+/// the renderer, which are drawn only as layers of a composition.
+QuietCells quietCells(const unsigned char* rgba, int w, int h);
 
 /// Computes the cover of premultiplied RGBA texels (top row first). Pictures whose texels
 /// that matter reach within two texels of an edge get `full` hulls: tiling would carry the

@@ -48,6 +48,13 @@ struct LayerStack {
     bool opaque = false;  // every texel has alpha 1
     Source source = Source::Own;
     const Image* picture = nullptr;  // the picture (its first copy, for a strip) it draws
+    /// The texture's smooth cells, where known (pictures, rider packs, products), and how
+    /// its sampler wraps; where the layer reads smooth texels only, a draw may read it
+    /// through `sampler` (the nearest texel; 0: the texture's own filter). Not in the key:
+    /// a sampler is state, not program.
+    const struct QuietCells* cells = nullptr;
+    WrapMode wrapX = WrapMode::Clamp, wrapY = WrapMode::Clamp;
+    GLuint sampler = 0;
     /// Its coordinates are not held in a box.
     bool openBox() const { return box[0] <= -kNoUvClamp && box[1] <= -kNoUvClamp && box[2] >= kNoUvClamp && box[3] >= kNoUvClamp; }
     bool rides() const { return source == Source::RiderAlpha || source == Source::RiderGrey; }

@@ -235,6 +235,10 @@ private:
     int tw = 0, th = 0;
     GLuint tex = 0;
     unsigned used = 0;        // frame it was last drawn in (a target unused a while is dropped)
+    unsigned made = 0;        // frame it was rendered in
+    /// Its smooth cells, read back once it has stayed the same a while (a zoom renders it
+    /// anew every few frames, and a read waits for the rasteriser).
+    std::shared_ptr<const QuietCells> cells;
   };
   std::unordered_map<unsigned long long, MergedRun> merged_;  // by group id
   MergedRun* activeMerge_ = nullptr;
@@ -318,6 +322,7 @@ private:
   std::vector<QuietCells::Span> columnSpans_, rowSpans_;  // cells under each tile column and row, reused
   std::vector<std::pair<int, PixelRect>> pieces_;  // tile kind and rectangle, reused
   std::vector<unsigned int> flatTexels_;  // texels of the flat tiles of the picture being cut
+  std::vector<int> stackKinds_;           // kinds of a stack's tiles read partly nearest, reused
   int curTargetW_ = 0, curTargetH_ = 0;  // the target being drawn into, pixels
   // Whether anything was drawn on the screen yet this frame, and whether it was cleared to
   // opaque black: the first picture then replaces the clear instead of blending with it.

@@ -113,6 +113,9 @@ bool Renderer::pictureLayer(const Image& img, const State& s, LayerStack::Layer&
   l.tex = t->id;
   l.opaque = t->cover && t->cover->opaque;
   l.picture = &img;
+  l.cells = t->cover ? &t->cover->quiet : nullptr;
+  l.wrapX = img.wrapX;
+  l.wrapY = img.wrapY;
   l.blend = s.blend;
   l.u[0] = toUv.a; l.u[1] = toUv.c; l.u[2] = toUv.tx;
   l.v[0] = toUv.b; l.v[1] = toUv.d; l.v[2] = toUv.ty;
@@ -157,6 +160,7 @@ void Renderer::packRiders(LayerStack& stack, const Point* poly, int n) {
                                               identity);
     if (!pack) continue;
     h.tex = pack->id;
+    h.cells = pack->cover ? &pack->cover->quiet : nullptr;
     h.source = LayerStack::Source::Host;
     r.source = LayerStack::Source::RiderGrey;
     ++i;
@@ -230,6 +234,7 @@ bool Renderer::drawFused(Group& g, const State& s, const PixelRect& region) {
     const Affine toUv = Affine{d / ftw, 0, 0, -d / fth, -lb.xMin * d / ftw, 1 + lb.yMin * d / fth} * s.m.inverse();
     LayerStack::Layer& l = stack.layers[stack.count++];
     l.tex = run.tex;
+    l.cells = run.cells.get();
     l.blend = BlendMode::Multiply;
     // Its alpha holds the rider's coverage: the product is read as colour alone.
     if (run.rider) {

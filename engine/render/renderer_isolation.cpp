@@ -16,6 +16,8 @@ namespace engine {
 namespace {
 /// Texels of a multiplied run's product for each texel of its finest picture.
 constexpr float kProductGrain = 1.5f;
+/// Frames a product stays the same before its texels are read back for their smooth cells.
+constexpr unsigned kProductSettled = 15;
 /// Targets grow in steps, so a group that scales in does not reallocate every frame.
 int stepUp(int v) { return (v + 63) / 64 * 64; }
 
@@ -286,7 +288,18 @@ bool Renderer::prepareMerged(Group& g, const State& s, bool withRider) {
   run.rider = rider;
   const bool kept = run.used + 1 == frame_ || run.used == frame_;
   run.used = frame_;
-  if (kept && run.look == look && run.tex == target->tex && run.tw == tw && run.th == th) return true;
+  if (kept && run.look == look && run.tex == target->tex && run.tw == tw && run.th == th) {
+    if (!run.cells && smoothSampling_ && frame_ - run.made >= kProductSettled && epoxy_is_desktop_gl()) {
+      std::vector<unsigned char> texels(static_cast<size_t>(tw) * static_cast<size_t>(th) * 4);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glBindTexture(GL_TEXTURE_2D, run.tex);
+      glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+      run.cells = std::make_shared<const QuietCells>(quietCells(texels.data(), tw, th));
+    }
+    return true;
+  }
+  run.cells.reset();
+  run.made = frame_;
   // Multiplied onto white, one after another, the pictures leave their product; white
   // around them leaves the target as it is, so the filter may reach past them.
   run.look = std::move(look);

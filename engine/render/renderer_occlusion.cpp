@@ -187,12 +187,36 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   // Tiles that read smooth texels only take the nearest one through a sampler of their own:
   // within a level of the linear filter's four, for much less of the rasteriser's time. A
   // draw whose colour halves every channel halves the difference too.
-  const unsigned char smooth = std::max({c[0], c[1], c[2], c[3]}) <= 0.5f ? QuietCells::kGentle : QuietCells::kSmooth;
+  const unsigned char smooth = QuietCells::smoothFor(std::max({c[0], c[1], c[2], c[3]}));
   const GLuint nearest = smoothSampling_ && trimming_ && cover && tex != 0 && (cover->quiet.any & smooth)
                              ? textures_.nearestSampler(wrapX, wrapY)
                              : 0;
   const bool smooths = nearest != 0;
-  if (!hiding && !solid && !quiet && !flats && !smooths) return false;
+  // A stack's layers each the same way, by their own cells and colour: a layer's error
+  // passes on through the layers above it and the composition's opacity, none of which
+  // enlarges it. A host's colour counts with its riders', whose values it carries.
+  struct LayerLook {
+    int layer;
+    unsigned char want;
+  };
+  LayerLook layerLooks[kMaxStackLayers];
+  int nLooks = 0;
+  const LayerStack* stack = s.stack > 0 && smoothSampling_ && trimming_ ? &batcher_.stack(s.stack) : nullptr;
+  if (stack) {
+    auto strongest = [](const LayerStack::Layer& l) { return std::max({l.color[0], l.color[1], l.color[2], l.color[3]}); };
+    float riders = 0;
+    for (int i = 0; i < stack->count; ++i)
+      if (stack->layers[i].rides()) riders = std::max(riders, strongest(stack->layers[i]));
+    for (int i = 0; i < stack->count; ++i) {
+      const LayerStack::Layer& l = stack->layers[i];
+      if (l.rides() || !l.cells || !textures_.nearestSampler(l.wrapX, l.wrapY)) continue;
+      const float k = l.source == LayerStack::Source::Host ? std::max(strongest(l), riders) : strongest(l);
+      const unsigned char want = QuietCells::smoothFor(k);
+      if (l.cells->any & want) layerLooks[nLooks++] = {i, want};
+    }
+  }
+  const bool stackSmooths = nLooks > 0;
+  if (!hiding && !solid && !quiet && !flats && !smooths && !stackSmooths) return false;
   float px0 = poly[0].x, px1 = poly[0].x, py0 = poly[0].y, py1 = poly[0].y;
   for (int i = 1; i < n; ++i) {
     px0 = std::min(px0, poly[i].x);
@@ -310,9 +334,31 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     flatTexels_.push_back(texel);
     return 3 + 2 * static_cast<int>(flatTexels_.size() - 1);
   };
+  // The layers of a stack that read smooth cells only over a tile, as bits.
+  auto smoothLayers = [&](int tx, int ty) {
+    float ax, bx, ay, by;
+    tileX(tx, ax, bx);
+    tileY(ty, ay, by);
+    unsigned bits = 0;
+    for (int j = 0; j < nLooks; ++j) {
+      const LayerStack::Layer& l = stack->layers[layerLooks[j].layer];
+      const QuietCells& q = *l.cells;
+      auto at = [&](const float* k, float x, float y) { return k[0] * x + k[1] * y + k[2]; };
+      const float us[4] = {at(l.u, ax, ay), at(l.u, bx, ay), at(l.u, bx, by), at(l.u, ax, by)};
+      const float vs[4] = {at(l.v, ax, ay), at(l.v, bx, ay), at(l.v, bx, by), at(l.v, ax, by)};
+      const auto [u0, u1] = std::minmax({us[0], us[1], us[2], us[3]});
+      const auto [v0, v1] = std::minmax({vs[0], vs[1], vs[2], vs[3]});
+      const float cu0 = std::clamp(u0, l.box[0], l.box[2]), cu1 = std::clamp(u1, l.box[0], l.box[2]);
+      const float cv0 = std::clamp(v0, l.box[1], l.box[3]), cv1 = std::clamp(v1, l.box[1], l.box[3]);
+      if (!(q.at((cu0 + cu1) / 2, (cv0 + cv1) / 2, l.wrapX, l.wrapY) & layerLooks[j].want)) continue;
+      if (q.quiet(cu0, cv0, cu1, cv1, l.wrapX, l.wrapY, layerLooks[j].want, kMaxQuietCells)) bits |= 1u << layerLooks[j].layer;
+    }
+    return bits;
+  };
   // Per tile: 0 hidden by a later opaque picture or silent, 1 drawn with the masks, 2 inside
   // the part of the masks that is exactly opaque, so drawn without them (the cheaper shader);
-  // −1 and −2 the same, reading the nearest texel where every cell the tile reads is smooth.
+  // −1 and −2 the same, reading the nearest texel where every cell the tile reads is smooth;
+  // for a stack, −(1 or 2 + 4 × the layers that read the nearest texel as bits).
   auto kind = [&](int tx, int ty) {
     if (hiding && occ_[static_cast<size_t>(ty) * static_cast<size_t>(tilesX_) + static_cast<size_t>(tx)] > curSeq_)
       return 0;
@@ -342,6 +388,8 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
       read();
       if (cover->quiet.quiet(*cells.first, *cells.second, smooth, kMaxQuietCells)) return -drawn;
     }
+    if (stackSmooths)
+      if (const unsigned bits = smoothLayers(tx, ty)) return -(drawn + 4 * static_cast<int>(bits));
     return drawn;
   };
   const int cols = tx1 - tx0 + 1, rows = ty1 - ty0 + 1;
@@ -372,7 +420,7 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
         if (special(k)) k = usual(k);
   };
   if (flats) onlyInRuns([](int k) { return k >= 3; }, unflat);
-  if (smooths) onlyInRuns([](int k) { return k < 0; }, [](int k) { return -k; });
+  if (smooths || stackSmooths) onlyInRuns([](int k) { return k < 0; }, [](int k) { return -k & 3; });
   // A lone tile left out between two drawn alike costs the rasteriser one more piece to set
   // up, which a 16-pixel square does not repay: such tiles are drawn (as without the saving),
   // though never in a flat tile's colour, which holds only where that texel is read.
@@ -419,14 +467,29 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
     for (int ch = 0; ch < 4; ++ch)
       flatColour[i][ch] = static_cast<float>((flatTexels_[i] >> (8 * ch)) & 0xFF) / 255.0f * c[ch];
   // The pieces do not overlap, so they may go in any order: flat ones first, then those
-  // without masks, then the others, runs the batcher can join.
-  for (int pass : {3, 2, 1, -2, -1}) {
-    batcher_.setSampler(pass < 0 ? nearest : 0);
+  // without masks, then the others, runs the batcher can join; a stack's pieces that read
+  // some layers nearest last, each set of layers through a copy of the stack that says so.
+  stackKinds_.assign({3, 2, 1, -2, -1});
+  if (stackSmooths)
+    for (const auto& piece : pieces_)
+      if (piece.first <= -5 && std::find(stackKinds_.begin(), stackKinds_.end(), piece.first) == stackKinds_.end())
+        stackKinds_.push_back(piece.first);
+  State nearStack = s, nearOpen = open;
+  const LayerStack base = stackKinds_.size() > 5 ? *stack : LayerStack{};  // (adding stacks may move the registry)
+  for (const int pass : stackKinds_) {
+    batcher_.setSampler(pass < 0 && pass > -5 ? nearest : 0);
+    if (pass <= -5) {
+      LayerStack copy = base;
+      const unsigned bits = static_cast<unsigned>(-pass) >> 2;
+      for (int i = 0; i < copy.count; ++i)
+        if (bits & (1u << i)) copy.layers[i].sampler = textures_.nearestSampler(copy.layers[i].wrapX, copy.layers[i].wrapY);
+      nearStack.stack = nearOpen.stack = batcher_.addStack(copy);
+    }
     for (const auto& [k, r] : pieces_) {
       if (pass == 3 ? k < 3 : k != pass) continue;
       const bool flat = k >= 3;
-      const int drawn = flat ? unflat(k) : std::abs(k);
-      const State& st = drawn == 2 ? open : s;
+      const int drawn = flat ? unflat(k) : k <= -5 ? -k & 3 : std::abs(k);
+      const State& st = k <= -5 ? (drawn == 2 ? nearOpen : nearStack) : drawn == 2 ? open : s;
       if (replaceUnmasked_) batcher_.setReplace(drawn == 2 && !flat);
       const GLuint pieceTex = flat ? white : tex;
       const float* pieceColour = flat ? flatColour[(k - 3) / 2] : c;

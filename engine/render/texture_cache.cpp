@@ -291,6 +291,10 @@ const Texture* TextureCache::riderPack(const std::string& host, const std::strin
   const Texture made = p.tex;  // the texture, kept when made again
   p = Pack{made, wx, wy, identity, du, dv, vLo, vHi, frame_, frame_};
   uploadTexels(p.tex, w, ht, texels.data(), Channels::Rgba, wx, wy);
+  // Where its texels are smooth a composition may read the pack's nearest texel.
+  auto cover = std::make_shared<PictureCover>();
+  cover->quiet = quietCells(texels.data(), w, ht);
+  p.tex.cover = std::move(cover);
   return &p.tex;
 }
 

@@ -1,6 +1,7 @@
 // Pictures with holes: the tiles of the target whose texels all leave it unchanged under the
 // picture's blending are not drawn, and the frame stays what it was without the saving. Flat
 // and smooth parts: drawn without a fetch, or reading the nearest texel, within a level.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/display/snapshot.h"
@@ -271,40 +272,44 @@ struct SmoothCellCase {
   const char* name;
   std::function<Rgba(int, int)> px;  // 32 × 32 texels
   int col;                           // the cell looked at, in row 0
-  bool smooth, gentle;
+  int within;                        // the fewest levels (1, 2, 4, 8) it is marked smooth within; 0: none
 };
 
 class SmoothCell : public ::testing::TestWithParam<SmoothCellCase> {};
 
-TEST_P(SmoothCell, IsMarkedWhereEveryBlockOfFourTexelsSpansALevelOrTwo) {
+TEST_P(SmoothCell, IsMarkedWithinTheLevelsEveryBlockOfFourTexelsSpans) {
   const SmoothCellCase& c = GetParam();
   const auto texels = texelsOf(32, 32, c.px);
   const auto cover = computeCover(texels.data(), 32, 32);
   const unsigned char f = cover->quiet.flags[static_cast<size_t>(c.col)];
-  EXPECT_EQ((f & QuietCells::kSmooth) != 0, c.smooth);
-  EXPECT_EQ((f & QuietCells::kGentle) != 0, c.gentle);
+  const std::pair<unsigned char, int> levels[] = {
+      {QuietCells::kSmooth, 1}, {QuietCells::kGentle, 2}, {QuietCells::kSoft, 4}, {QuietCells::kFaint, 8}};
+  for (const auto& [flag, n] : levels) EXPECT_EQ((f & flag) != 0, c.within > 0 && c.within <= n) << "within " << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texels, SmoothCell,
     ::testing::Values(
-        SmoothCellCase{"rampOfOneLevel", [](int x, int) { return Rgba{100 + x, 100, 100, 255}; }, 3, true, true},
-        SmoothCellCase{"rampOfTwoLevels", [](int x, int) { return Rgba{100 + 2 * x, 100, 100, 255}; }, 3, false, true},
+        SmoothCellCase{"rampOfOneLevel", [](int x, int) { return Rgba{100 + x, 100, 100, 255}; }, 3, 1},
+        SmoothCellCase{"rampOfTwoLevels", [](int x, int) { return Rgba{100 + 2 * x, 100, 100, 255}; }, 3, 2},
+        SmoothCellCase{"rampOfThreeLevels", [](int x, int) { return Rgba{100 + 3 * x, 100, 100, 255}; }, 3, 4},
         // A level across and one down make two along the diagonal of a block.
-        SmoothCellCase{"diagonal", [](int x, int y) { return Rgba{100 + x + y, 100, 100, 255}; }, 3, false, true},
-        SmoothCellCase{"alphaRamp", [](int x, int) { return Rgba{0, 0, 0, 3 * x}; }, 3, false, false},
+        SmoothCellCase{"diagonal", [](int x, int y) { return Rgba{100 + x + y, 100, 100, 255}; }, 3, 2},
+        SmoothCellCase{"diagonalOfThrees", [](int x, int y) { return Rgba{20 + 3 * x + 3 * y, 100, 100, 255}; }, 3, 8},
+        SmoothCellCase{"alphaRamp", [](int x, int) { return Rgba{0, 0, 0, 3 * x}; }, 3, 4},
+        SmoothCellCase{"alphaRampOfTens", [](int x, int) { return Rgba{0, 0, 0, std::min(10 * x, 255)}; }, 3, 0},
         // A step between texels 11 and 12: the cell of texel 11 reads across it, the next does not.
-        SmoothCellCase{"stepBefore", [](int x, int) { return Rgba{x < 12 ? 100 : 200, 100, 100, 255}; }, 2, false, false},
-        SmoothCellCase{"stepAfter", [](int x, int) { return Rgba{x < 12 ? 100 : 200, 100, 100, 255}; }, 3, true, true},
+        SmoothCellCase{"stepBefore", [](int x, int) { return Rgba{x < 12 ? 100 : 200, 100, 100, 255}; }, 2, 0},
+        SmoothCellCase{"stepAfter", [](int x, int) { return Rgba{x < 12 ? 100 : 200, 100, 100, 255}; }, 3, 1},
         // The last column reads the first through a repeating edge.
-        SmoothCellCase{"acrossTheWrap", [](int x, int) { return Rgba{100 + x, 100, 100, 255}; }, 7, false, false}),
+        SmoothCellCase{"acrossTheWrap", [](int x, int) { return Rgba{100 + x, 100, 100, 255}; }, 7, 0}),
     [](const ::testing::TestParamInfo<SmoothCellCase>& i) { return std::string(i.param.name); });
 
 struct SmoothCase {
   const char* name;
   BlendMode blend;
   float rotation, alpha;
-  int levelsATexel;  // the ramp's steps: 2 is gentle, drawn nearest only where the colour halves it
+  int levelsATexel;  // the ramp's steps: 2 is gentle, drawn nearest only where the colour halves it, 4 a quarter
   WrapMode wrap;
   bool nearest;      // whether some of it is drawn reading the nearest texel
   float scale = 2.6f;
@@ -355,8 +360,84 @@ INSTANTIATE_TEST_SUITE_P(
                       // Its right edge in the frame, where the filter reads the left one too.
                       SmoothCase{"repeating", BlendMode::Normal, 0, 1, 1, WrapMode::Repeat, true, 1.7f},
                       SmoothCase{"gentleHalved", BlendMode::Add, 20, 0.45f, 2, WrapMode::Clamp, true},
-                      SmoothCase{"gentleWhole", BlendMode::Add, 20, 0.9f, 2, WrapMode::Clamp, false}),
+                      SmoothCase{"gentleWhole", BlendMode::Add, 20, 0.9f, 2, WrapMode::Clamp, false},
+                      SmoothCase{"softQuartered", BlendMode::Add, 20, 0.2f, 4, WrapMode::Clamp, true},
+                      SmoothCase{"softHalved", BlendMode::Normal, 20, 0.45f, 4, WrapMode::Clamp, false}),
     [](const ::testing::TestParamInfo<SmoothCase>& i) { return std::string(i.param.name); });
+
+struct StackCase {
+  const char* name;
+  float cloudAlpha;     // a ramp of six levels a block: nearest only where this is an eighth or less
+  int shadeLevels;      // the shading ramps' levels in two texels: 1 is smooth, 8 is not
+  bool nearest;         // whether some of the disc reads a layer's nearest texel
+  float shadowAlpha = 0.05f;  // the clouds' shadow (three levels a texel), read in their fetch
+};
+
+class SmoothStack : public QuietCellsTest, public ::testing::WithParamInterface<StackCase> {};
+
+// A disc composed in one pass: a rough strip, faint clouds with their shadow riding in one
+// fetch, and two multiplied shades whose product is one picture. Each layer is read nearest
+// only where its own texels, at its own colour, keep the frame within a level.
+TEST_P(SmoothStack, ReadsALayerNearestOnlyWhereItsTexelsAtItsColourAllowIt) {
+  const StackCase& c = GetParam();
+  backdrop();
+  const std::string mask = picture("disc.png", 32, 32, [](int x, int y) {
+    const float d = std::hypot(x - 15.5f, y - 15.5f);
+    return Rgba{255, 255, 255, static_cast<int>(std::lround(std::clamp((15.5f - d) / 4.0f, 0.0f, 1.0f) * 255))};
+  });
+  const std::string ground = picture("rough.png", 32, 16, [](int x, int y) { return Rgba{(x * 40) % 256, (y * 56) % 256, 90, 255}; }, 3);
+  const std::string cloud = picture("cloud.png", 32, 16, [](int x, int y) { return Rgba{60 + 3 * x + 3 * y, 90 + 3 * x, 80, 255}; }, 3);
+  const std::string shadow = picture("shadow.png", 32, 16, [](int x, int) { return Rgba{150 + 3 * x, 150 + 3 * x, 150 + 3 * x, 255}; }, 3);
+  const int levels = c.shadeLevels;
+  const std::string shade = picture("shade.png", 64, 64, [levels](int x, int) {
+    const int v = std::clamp(255 - levels * x / 2, 0, 255);
+    return Rgba{v, v, v, 255};
+  }, 3);
+  auto g = Group::create();
+  g->x = kW / 2.0f;
+  g->y = kH / 2.0f;
+  Mask m;
+  m.path = mask;
+  m.xScale = m.yScale = 3.5f;
+  g->mask = m;
+  root().insert(g);
+  auto add = [&](Group& into, const std::string& path, float w, float h, float x, float y, BlendMode blend, float alpha) {
+    auto img = Image::create(*res_, path);
+    img->setSize(w, h);
+    img->x = x;
+    img->y = y;
+    img->blend = blend;
+    img->alpha = alpha;
+    into.insert(img);
+  };
+  add(*g, ground, 224, 112, 0, 0, BlendMode::Normal, 1);
+  auto clouds = Group::create();
+  g->insert(clouds);
+  add(*clouds, shadow, 224, 140, 4, 4, BlendMode::Multiply, c.shadowAlpha);
+  add(*clouds, cloud, 224, 140, 0, 0, BlendMode::Screen, c.cloudAlpha);
+  add(*g, shade, 200, 200, 0, 0, BlendMode::Multiply, 1);
+  add(*g, picture("grey.png", 8, 8, Rgba{200, 200, 200, 255}, 3), 210, 210, 2, -2, BlendMode::Multiply, 0.7f);
+  renderer_->setBinBatches(false);
+  renderer_->setSmoothSampling(false);
+  for (int i = 0; i < 20; ++i) draw();
+  const auto filtered = renderer_->readPixels(0, 0, kW, kH);
+  ASSERT_EQ(renderer_->stats().sharedFetches, 1) << "the shadow rides with its clouds";
+  renderer_->setSmoothSampling(true);
+  for (int i = 0; i < 20; ++i) draw();  // the product's texels are looked at once it settles
+  // A level for each layer read nearest: the product and the clouds' pack.
+  EXPECT_LE(maxDifference(filtered, renderer_->readPixels(0, 0, kW, kH)), c.nearest ? 2 : 1);
+  if (c.nearest) EXPECT_GT(renderer_->stats().smoothPixels, 0.2 * kW * kH);
+  else EXPECT_EQ(renderer_->stats().smoothPixels, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, SmoothStack,
+    ::testing::Values(StackCase{"faintCloudsSmoothShade", 0.1f, 1, true}, StackCase{"faintCloudsRoughShade", 0.1f, 8, true},
+                      StackCase{"strongCloudsSmoothShade", 0.9f, 1, true},
+                      StackCase{"strongCloudsRoughShade", 0.9f, 8, false},
+                      // The shadow's value comes with the clouds' fetch: its colour counts too.
+                      StackCase{"faintCloudsStrongShadow", 0.1f, 8, false, 0.9f}),
+    [](const ::testing::TestParamInfo<StackCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace engine::test
