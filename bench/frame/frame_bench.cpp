@@ -99,7 +99,9 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
   }
   std::fprintf(stdout, "#gl\t%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   if (comparing)
-    std::printf("| scene | without %s (ms) | with (ms) | ratio | ratio of CPU time |\n|---|---|---|---|---|\n", compare.c_str());
+    std::printf("| scene | without %s (ms) | with (ms) | ratio | ratio of CPU time | in render(), without / with (ms) |\n"
+                "|---|---|---|---|---|---|\n",
+                compare.c_str());
   using clock = std::chrono::steady_clock;
   auto ms = [](clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
   for (const framebench::Scene& sc : framebench::allScenes()) {
@@ -154,7 +156,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       without.setSnapshotLatency(true);
       // Wall time, and the process's CPU time (the rasteriser's threads included): with more
       // than one thread the two part, and a screensaver's cost is the second.
-      std::vector<double> with, plain, withCpu, plainCpu;
+      std::vector<double> with, plain, withCpu, plainCpu, withRender, plainRender;
       auto cpuMs = [] {
         timespec t{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -167,15 +169,18 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
             const auto t0 = clock::now();
             const double c0 = cpuMs();
             rr->render(h->rt->stage, v);
+            const auto t1 = clock::now();
             win.swap();
             if (k > 0 && round > 1) {
               (rr == &r ? with : plain).push_back(ms(clock::now() - t0));
               (rr == &r ? withCpu : plainCpu).push_back(cpuMs() - c0);
+              (rr == &r ? withRender : plainRender).push_back(ms(t1 - t0));
             }
           }
         }
-      std::fprintf(stdout, "| %s | %.2f | %.2f | %.3f | %.3f |\n", sc.name.c_str(), median(plain), median(with),
-                   median(with) / median(plain), median(withCpu) / median(plainCpu));
+      std::fprintf(stdout, "| %s | %.2f | %.2f | %.3f | %.3f | %.2f / %.2f |\n", sc.name.c_str(), median(plain), median(with),
+                   median(with) / median(plain), median(withCpu) / median(plainCpu), median(plainRender),
+                   median(withRender));
       std::fflush(stdout);
       continue;
     }

@@ -230,7 +230,15 @@ QuietCells quietCells(const unsigned char* rgba, int w, int h) {
   else
     for (unsigned char& f : q.flags) f &= static_cast<unsigned char>(~QuietCells::kFlat);
   smoothCells(rgba, w, h, q);
-  for (unsigned char f : q.flags) q.any |= f;
+  int graded[4] = {0, 0, 0, 0};
+  for (unsigned char f : q.flags) {
+    q.any |= f;
+    graded[0] += (f & QuietCells::kSmooth) != 0;
+    graded[1] += (f & QuietCells::kGentle) != 0;
+    graded[2] += (f & QuietCells::kSoft) != 0;
+    graded[3] += (f & QuietCells::kFaint) != 0;
+  }
+  for (int i = 0; i < 4 && !q.flags.empty(); ++i) q.smoothShare[i] = static_cast<float>(graded[i]) / static_cast<float>(q.flags.size());
   return q;
 }
 

@@ -48,6 +48,12 @@ struct QuietCells {
   int cols = 0, rows = 0;  ///< cells across and down (the last ones may be partial)
   std::vector<unsigned char> flags;
   unsigned char any = 0;   ///< flags at least one cell has
+  /// Of the cells, the share that has each smooth grade (kSmooth, kGentle, kSoft, kFaint):
+  /// where few have it, a tile seldom reads only such cells and looking costs more than it finds.
+  float smoothShare[4] = {0, 0, 0, 0};
+  float shareOf(unsigned char grade) const {
+    return grade == kSmooth ? smoothShare[0] : grade == kGentle ? smoothShare[1] : grade == kSoft ? smoothShare[2] : smoothShare[3];
+  }
   /// Each cell's texel where the cell is flat (RGBA, premultiplied, as the shader reads it);
   /// kept only for pictures with flat parts worth drawing without a fetch (else no kFlat).
   std::vector<unsigned int> colours;

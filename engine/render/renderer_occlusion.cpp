@@ -178,6 +178,8 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   // Cells a tile may look at before it is simply drawn: a picture drawn at under half its
   // size (more than 8 cells of 4 texels under a 16-pixel tile) gains little from the look.
   constexpr int kMaxQuietCells = 64;
+  // Pictures with fewer smooth cells than this are not looked at for them.
+  constexpr float kSmoothShare = 0.25f;
   const bool hiding = curSeq_ >= 0 && occlusion_ && !occ_.empty();
   const bool solid = unmasking_ && s.mask != 0 && s.solidN > 0;
   const unsigned char want = trimming_ && cover ? quietFlags(s) : 0;
@@ -188,7 +190,7 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   // within a level of the linear filter's four, for much less of the rasteriser's time. A
   // draw whose colour halves every channel halves the difference too.
   const unsigned char smooth = QuietCells::smoothFor(std::max({c[0], c[1], c[2], c[3]}));
-  const GLuint nearest = smoothSampling_ && trimming_ && cover && tex != 0 && (cover->quiet.any & smooth)
+  const GLuint nearest = smoothSampling_ && trimming_ && cover && tex != 0 && cover->quiet.shareOf(smooth) >= kSmoothShare
                              ? textures_.nearestSampler(wrapX, wrapY)
                              : 0;
   const bool smooths = nearest != 0;
@@ -212,7 +214,7 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
       if (l.rides() || !l.cells || !textures_.nearestSampler(l.wrapX, l.wrapY)) continue;
       const float k = l.source == LayerStack::Source::Host ? std::max(strongest(l), riders) : strongest(l);
       const unsigned char want = QuietCells::smoothFor(k);
-      if (l.cells->any & want) layerLooks[nLooks++] = {i, want};
+      if (l.cells->shareOf(want) >= kSmoothShare) layerLooks[nLooks++] = {i, want};
     }
   }
   const bool stackSmooths = nLooks > 0;

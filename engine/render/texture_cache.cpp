@@ -224,6 +224,17 @@ const Texture* TextureCache::riderPack(const std::string& host, const std::strin
     if (std::fabs(p.du - du) * tw <= k && std::fabs(p.dv - dv) * th <= k && std::fabs(p.vLo - vLo) * th <= k &&
         std::fabs(p.vHi - vHi) * th <= k) {
       p.lastFrame = frame_;
+      // Once it has stayed a while (a pair that keeps moving is made again every so often),
+      // its smooth cells, so that a composition may read its nearest texel there.
+      if (!p.tex.cover && frame_ - p.made >= 2 * kRemakeFrames) {
+        std::vector<unsigned char> texels(static_cast<size_t>(p.tex.w) * static_cast<size_t>(p.tex.h) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glBindTexture(GL_TEXTURE_2D, p.tex.id);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        auto cover = std::make_shared<PictureCover>();
+        cover->quiet = quietCells(texels.data(), p.tex.w, p.tex.h);
+        p.tex.cover = std::move(cover);
+      }
       return &p.tex;
     }
   }
@@ -291,10 +302,7 @@ const Texture* TextureCache::riderPack(const std::string& host, const std::strin
   const Texture made = p.tex;  // the texture, kept when made again
   p = Pack{made, wx, wy, identity, du, dv, vLo, vHi, frame_, frame_};
   uploadTexels(p.tex, w, ht, texels.data(), Channels::Rgba, wx, wy);
-  // Where its texels are smooth a composition may read the pack's nearest texel.
-  auto cover = std::make_shared<PictureCover>();
-  cover->quiet = quietCells(texels.data(), w, ht);
-  p.tex.cover = std::move(cover);
+  p.tex.cover.reset();
   return &p.tex;
 }
 
