@@ -204,6 +204,9 @@ private:
   /// which share fetches; and prepares its programs (with the masks of `s`, and without them
   /// where they are exactly opaque). False when a program is not to be had.
   bool finishStack(LayerStack& stack, const Point* poly, int n, const State& s);
+  /// Renders the multiplied pictures kids[at, at + n) of `g` onto white in one pass, into the
+  /// current target of w × h (the product of prepareMerged); false where they cannot be.
+  bool composeProduct(Group& g, size_t at, size_t n, const State& cs, int w, int h);
   /// The frame's first drawings, while they are plain pictures over much of the screen (the
   /// backdrop's layers and stars), composed in one pass (renderer_fusion.cpp).
   struct LeadingRun {

@@ -323,7 +323,8 @@ bool Renderer::prepareMerged(Group& g, const State& s, bool withRider) {
   const int outerW = curTargetW_, outerH = curTargetH_;
   curTargetW_ = tw;
   curTargetH_ = th;
-  for (size_t i = at; i < at + n; ++i) walk(*kids[i], cs);
+  if (!composeProduct(g, at, n, cs, w, h))
+    for (size_t i = at; i < at + n; ++i) walk(*kids[i], cs);
   if (rider) {
     // The alpha channel: cleared, then the rider's texels as they are (its colour and
     // opacity belong to its layer in the composition).
@@ -347,6 +348,35 @@ bool Renderer::prepareMerged(Group& g, const State& s, bool withRider) {
   curTargetH_ = outerH;
   --targetDepth_;
   batcher_.popTarget();
+  return true;
+}
+
+bool Renderer::composeProduct(Group& g, size_t at, size_t n, const State& cs, int w, int h) {
+  if (!fusion_) return false;
+  // White first, then the pictures multiplied onto it, in one pass: rounded once, where
+  // drawn one by one each rounds, and the product's texels jitter by a level (which reads as
+  // rough where a composition would take the nearest texel of a smooth product).
+  LayerStack stack;
+  LayerStack::Layer& white = stack.layers[stack.count++];
+  white.tex = textures_.white().id;
+  white.u[2] = white.v[2] = 0.5f;
+  white.rect[2] = white.rect[3] = 1;
+  white.box[0] = white.box[1] = -kNoUvClamp;
+  white.box[2] = white.box[3] = kNoUvClamp;
+  white.opaque = true;
+  const Point middle{static_cast<float>(w) / 2, static_cast<float>(h) / 2};
+  const auto& kids = g.children();
+  for (size_t i = at; i < at + n; ++i)
+    if (!collectLayers(*kids[i], cs, stack, middle)) return false;
+  const Point poly[4] = {{0, 0}, {static_cast<float>(w), 0}, {static_cast<float>(w), static_cast<float>(h)},
+                         {0, static_cast<float>(h)}};
+  if (!finishStack(stack, poly, 4, cs)) return false;
+  State part = cs;
+  part.blend = BlendMode::Normal;
+  part.stack = batcher_.addStack(stack);
+  const float c[4] = {1, 1, 1, 1};
+  const float box[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
+  emitPolygon(0, part, poly, 4, Affine{}, c, box);
   return true;
 }
 
