@@ -16,19 +16,6 @@ class FusionTest : public RenderTest {
 protected:
   static constexpr int kCx = 60, kCy = 80;
 
-  std::shared_ptr<Image> add(Group& g, const std::string& path, float w, float h, float x, float y, BlendMode blend,
-                             float alpha = 1, Color tint = {1, 1, 1, 1}) {
-    auto img = Image::create(*res_, path);
-    img->setSize(w, h);
-    img->x = x;
-    img->y = y;
-    img->blend = blend;
-    img->alpha = alpha;
-    img->tint = tint;
-    g.insert(img);
-    return img;
-  }
-
   /// A soft round mask, a patterned opaque strip and a grey shade that darkens across.
   std::string softMask() {
     return picture("soft.png", 32, 32, [](int x, int y) {

@@ -401,15 +401,6 @@ TEST_P(SmoothStack, ReadsALayerNearestOnlyWhereItsTexelsAtItsColourAllowIt) {
   m.xScale = m.yScale = 3.5f;
   g->mask = m;
   root().insert(g);
-  auto add = [&](Group& into, const std::string& path, float w, float h, float x, float y, BlendMode blend, float alpha) {
-    auto img = Image::create(*res_, path);
-    img->setSize(w, h);
-    img->x = x;
-    img->y = y;
-    img->blend = blend;
-    img->alpha = alpha;
-    into.insert(img);
-  };
   add(*g, ground, 224, 112, 0, 0, BlendMode::Normal, 1);
   auto clouds = Group::create();
   g->insert(clouds);

@@ -90,6 +90,19 @@ std::shared_ptr<Image> RenderTest::imageAt(const std::string& path, float x, flo
   return img;
 }
 
+std::shared_ptr<Image> RenderTest::add(Group& g, const std::string& path, float w, float h, float x, float y,
+                                       BlendMode blend, float alpha, Color tint) {
+  auto img = Image::create(*res_, path);
+  img->setSize(w, h);
+  img->x = x;
+  img->y = y;
+  img->blend = blend;
+  img->alpha = alpha;
+  img->tint = tint;
+  g.insert(img);
+  return img;
+}
+
 std::shared_ptr<Image> RenderTest::fillFrame(const std::string& path) {
   auto img = Image::create(*res_, path);
   img->setSize(kW, kH);

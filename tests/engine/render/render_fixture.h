@@ -44,6 +44,9 @@ protected:
                       int channels = 4);
   /// An image of a picture, its top-left corner at (x, y).
   std::shared_ptr<Image> imageAt(const std::string& path, float x, float y, Group* parent = nullptr);
+  /// An image of a picture sized w × h, centred on (x, y) in `g`.
+  std::shared_ptr<Image> add(Group& g, const std::string& path, float w, float h, float x, float y, BlendMode blend,
+                             float alpha = 1, Color tint = {1, 1, 1, 1});
   /// An image of a picture stretched over the whole frame, on the root.
   std::shared_ptr<Image> fillFrame(const std::string& path);
 
