@@ -1,6 +1,7 @@
 #include "engine/render/coverage.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -305,6 +306,15 @@ bool QuietCells::flat(const Span& across, const Span& down, int maxCells, unsign
         }
     }
   return !first;
+}
+
+void CellsInWork::start(std::vector<unsigned char> rgba, int w, int h) {
+  job_ = std::async(std::launch::async, [texels = std::move(rgba), w, h] { return quietCells(texels.data(), w, h); });
+}
+
+std::shared_ptr<const QuietCells> CellsInWork::take() {
+  if (!job_.valid() || job_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+  return std::make_shared<const QuietCells>(job_.get());
 }
 
 std::shared_ptr<const PictureCover> computeCover(const unsigned char* rgba, int w, int h) {

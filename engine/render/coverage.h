@@ -7,6 +7,7 @@
 // that matters plus the reach of the linear filter; the renderer clips a picture's quad to
 // it (and to the polygons of clamped masks), so only the part that can change pixels is
 // rasterised and the picture stays exactly what it was. No GL here.
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -105,6 +106,20 @@ struct PictureCover {
 /// The quiet cells alone of premultiplied RGBA texels (top row first): for textures made by
 /// the renderer, which are drawn only as layers of a composition.
 QuietCells quietCells(const unsigned char* rgba, int w, int h);
+
+/// Quiet cells of texels read back from a texture, worked out on a thread of their own: a
+/// large texture would take the drawing thread a frame's worth of time.
+class CellsInWork {
+public:
+  /// Starts on the texels (premultiplied RGBA, top row first); one job at a time.
+  void start(std::vector<unsigned char> rgba, int w, int h);
+  bool running() const { return job_.valid(); }
+  /// The cells once the job is done (it is then no longer running); null before.
+  std::shared_ptr<const QuietCells> take();
+
+private:
+  std::future<QuietCells> job_;
+};
 
 /// Computes the cover of premultiplied RGBA texels (top row first). Pictures whose texels
 /// that matter reach within two texels of an edge get `full` hulls: tiling would carry the

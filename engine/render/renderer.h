@@ -242,6 +242,7 @@ private:
     /// Its smooth cells, read back once it has stayed the same a while (a zoom renders it
     /// anew every few frames, and a read waits for the rasteriser).
     std::shared_ptr<const QuietCells> cells;
+    std::shared_ptr<CellsInWork> cellsInWork;  // shared: the map's values are copied
   };
   std::unordered_map<unsigned long long, MergedRun> merged_;  // by group id
   MergedRun* activeMerge_ = nullptr;

@@ -289,16 +289,20 @@ bool Renderer::prepareMerged(Group& g, const State& s, bool withRider) {
   const bool kept = run.used + 1 == frame_ || run.used == frame_;
   run.used = frame_;
   if (kept && run.look == look && run.tex == target->tex && run.tw == tw && run.th == th) {
-    if (!run.cells && smoothSampling_ && frame_ - run.made >= kProductSettled && epoxy_is_desktop_gl()) {
+    if (run.cellsInWork) {
+      if ((run.cells = run.cellsInWork->take())) run.cellsInWork.reset();
+    } else if (!run.cells && smoothSampling_ && frame_ - run.made >= kProductSettled && epoxy_is_desktop_gl()) {
       std::vector<unsigned char> texels(static_cast<size_t>(tw) * static_cast<size_t>(th) * 4);
       glPixelStorei(GL_PACK_ALIGNMENT, 1);
       glBindTexture(GL_TEXTURE_2D, run.tex);
       glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-      run.cells = std::make_shared<const QuietCells>(quietCells(texels.data(), tw, th));
+      run.cellsInWork = std::make_shared<CellsInWork>();
+      run.cellsInWork->start(std::move(texels), tw, th);
     }
     return true;
   }
   run.cells.reset();
+  run.cellsInWork.reset();  // (waits for a job still running: the cells of a product now gone)
   run.made = frame_;
   // Multiplied onto white, one after another, the pictures leave their product; white
   // around them leaves the target as it is, so the filter may reach past them.

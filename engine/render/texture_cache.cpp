@@ -226,14 +226,20 @@ const Texture* TextureCache::riderPack(const std::string& host, const std::strin
       p.lastFrame = frame_;
       // Once it has stayed a while (a pair that keeps moving is made again every so often),
       // its smooth cells, so that a composition may read its nearest texel there.
-      if (!p.tex.cover && frame_ - p.made >= 2 * kRemakeFrames) {
+      if (p.cellsInWork) {
+        if (auto cells = p.cellsInWork->take()) {
+          auto cover = std::make_shared<PictureCover>();
+          cover->quiet = *cells;
+          p.tex.cover = std::move(cover);
+          p.cellsInWork.reset();
+        }
+      } else if (!p.tex.cover && frame_ - p.made >= 2 * kRemakeFrames) {
         std::vector<unsigned char> texels(static_cast<size_t>(p.tex.w) * static_cast<size_t>(p.tex.h) * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glBindTexture(GL_TEXTURE_2D, p.tex.id);
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        auto cover = std::make_shared<PictureCover>();
-        cover->quiet = quietCells(texels.data(), p.tex.w, p.tex.h);
-        p.tex.cover = std::move(cover);
+        p.cellsInWork = std::make_shared<CellsInWork>();
+        p.cellsInWork->start(std::move(texels), p.tex.w, p.tex.h);
       }
       return &p.tex;
     }
@@ -300,9 +306,10 @@ const Texture* TextureCache::riderPack(const std::string& host, const std::strin
     }
   }
   const Texture made = p.tex;  // the texture, kept when made again
-  p = Pack{made, wx, wy, identity, du, dv, vLo, vHi, frame_, frame_};
+  p = Pack{made, wx, wy, identity, du, dv, vLo, vHi, frame_, frame_, nullptr};
   uploadTexels(p.tex, w, ht, texels.data(), Channels::Rgba, wx, wy);
   p.tex.cover.reset();
+  p.cellsInWork.reset();
   return &p.tex;
 }
 

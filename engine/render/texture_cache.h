@@ -139,6 +139,7 @@ private:
     float du = 0, dv = 0, vLo = 0, vHi = 0;
     unsigned lastFrame = 0;
     unsigned made = 0;  // the frame it was last made in
+    std::shared_ptr<CellsInWork> cellsInWork;  // its smooth cells, being worked out
   };
   static constexpr unsigned kRemakeFrames = 15;
   // riderPack(): by host path, then rider path (found without making a key each frame)
