@@ -76,6 +76,9 @@ public:
   /// the nearest texel instead of filtering four, within a level of the same. Default true;
   /// false filters everywhere (the comparison).
   void setSmoothSampling(bool on) { smoothSampling_ = on; }
+  /// Blocks until the smooth cells being worked out for products and packs are done, so the
+  /// next frame uses them (tests: drawn, a frame is looked at at once).
+  void waitForCells() const;
   /// Whether plain pictures drawn in white, and added ones, skip the multiplication by their
   /// colour on llvmpipe's fast path (Batcher::setBlendConstants). Default true; false: the
   /// comparison.

@@ -384,6 +384,12 @@ bool Renderer::composeProduct(Group& g, size_t at, size_t n, const State& cs, in
   return true;
 }
 
+void Renderer::waitForCells() const {
+  for (const auto& [id, run] : merged_)
+    if (run.cellsInWork) run.cellsInWork->wait();
+  textures_.waitForCells();
+}
+
 void Renderer::walkIsolatedChildren(Group& g, const State& s) {
   const auto& kids = g.children();
   for (size_t i = 0; i < kids.size(); ++i) {

@@ -209,6 +209,12 @@ bool TextureCache::load(const std::string& path, WrapMode wx, WrapMode wy, bool 
   return true;
 }
 
+void TextureCache::waitForCells() const {
+  for (const auto& [host, byRider] : packs_)
+    for (const auto& [rider, p] : byRider)
+      if (p.cellsInWork) p.cellsInWork->wait();
+}
+
 const Texture* TextureCache::riderPack(const std::string& host, const std::string& rider, WrapMode wx, WrapMode wy,
                                        float du, float dv, float vLo, float vHi, unsigned char identity) {
   if (!epoxy_is_desktop_gl() || !swizzle_) return nullptr;  // GLES reads no texture back

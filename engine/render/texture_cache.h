@@ -40,6 +40,8 @@ public:
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
+  /// Blocks until the smooth cells being worked out for rider packs are done.
+  void waitForCells() const;
   /// Creates the white texture; needs a current context.
   bool init();
   /// Full-colour pictures drawn upright are from now on given in BGRA order, the order of

@@ -414,7 +414,10 @@ TEST_P(SmoothStack, ReadsALayerNearestOnlyWhereItsTexelsAtItsColourAllowIt) {
   const auto filtered = renderer_->readPixels(0, 0, kW, kH);
   ASSERT_EQ(renderer_->stats().sharedFetches, 1) << "the shadow rides with its clouds";
   renderer_->setSmoothSampling(true);
-  for (int i = 0; i < 20; ++i) draw();  // the product's texels are looked at once it settles
+  for (int i = 0; i < 20; ++i) {  // the product's and the pack's texels are looked at once they settle
+    draw();
+    renderer_->waitForCells();
+  }
   // A level for each layer read nearest: the product and the clouds' pack.
   EXPECT_LE(maxDifference(filtered, renderer_->readPixels(0, 0, kW, kH)), c.nearest ? 2 : 1);
   if (c.nearest) EXPECT_GT(renderer_->stats().smoothPixels, 0.2 * kW * kH);
