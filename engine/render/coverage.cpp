@@ -115,20 +115,30 @@ void solidRect(const unsigned char* rgba, int w, int h, float out[4]) {
 /// one, so the test holds for it too.
 void smoothCells(const unsigned char* rgba, int w, int h, QuietCells& q) {
   constexpr int k = QuietCells::kCell;
-  std::vector<unsigned char> spread(q.flags.size(), 0);  // the widest block's, up to 9
+  constexpr unsigned char kCap = 9;  // spans beyond the last grade are all alike
+  std::vector<unsigned char> spread(q.flags.size(), 0);  // the widest block's, up to kCap
   const size_t stride = static_cast<size_t>(w) * 4;
+  // Each channel's span over the block of a texel, its right neighbour and the two below,
+  // in runs of 16 bytes the compiler turns into vector code (every picture passes through
+  // here when it is loaded), the last texel's neighbour being the first.
+  std::vector<unsigned char> span(stride);
+  auto block = [](unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+    return static_cast<unsigned char>(std::max(std::max(a, b), std::max(c, d)) - std::min(std::min(a, b), std::min(c, d)));
+  };
   for (int y = 0; y < h; ++y) {
     const unsigned char* row = rgba + static_cast<size_t>(y) * stride;
     const unsigned char* below = rgba + static_cast<size_t>(y + 1 < h ? y + 1 : 0) * stride;
-    const size_t rowCell = static_cast<size_t>(y / k) * static_cast<size_t>(q.cols);
-    for (int x = 0; x < w; ++x) {
-      unsigned char& cell = spread[rowCell + static_cast<size_t>(x / k)];
-      if (cell > 8) continue;
-      const size_t a = static_cast<size_t>(x) * 4, b = static_cast<size_t>(x + 1 < w ? x + 1 : 0) * 4;
-      for (size_t c = 0; c < 4; ++c) {
-        const auto [lo, hi] = std::minmax({row[a + c], row[b + c], below[a + c], below[b + c]});
-        cell = static_cast<unsigned char>(std::max<int>(cell, std::min(hi - lo, 9)));
-      }
+    const size_t inner = stride - 4;  // bytes whose right neighbour is in the row
+    size_t i = 0;
+    for (; i + 16 <= inner; i += 16)
+      for (size_t j = i; j < i + 16; ++j) span[j] = block(row[j], below[j], row[j + 4], below[j + 4]);
+    for (; i < inner; ++i) span[i] = block(row[i], below[i], row[i + 4], below[i + 4]);
+    for (size_t c = 0; c < 4; ++c) span[inner + c] = block(row[inner + c], below[inner + c], row[c], below[c]);
+    unsigned char* cells = spread.data() + static_cast<size_t>(y / k) * static_cast<size_t>(q.cols);
+    for (size_t x = 0; x < static_cast<size_t>(w); ++x) {
+      const unsigned char* p = span.data() + x * 4;
+      const unsigned char m = std::min(std::max(std::max(p[0], p[1]), std::max(p[2], p[3])), kCap);
+      cells[x / k] = std::max(cells[x / k], m);
     }
   }
   for (size_t i = 0; i < q.flags.size(); ++i)

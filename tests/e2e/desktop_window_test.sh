@@ -77,7 +77,7 @@ check "music volume after SIGTERM (0.85 steps down to 0.8)" 0.8 "$(setting music
 cat >"$work/b.txt" <<SCRIPT
 wait 2500
 dump $work/b1.json
-wait 1500
+wait 2500
 dump $work/b2.json
 wait 1000
 dump $work/b3.json
@@ -94,6 +94,7 @@ _pids+=($pid)
 win=$(window_of $pid)
 wait_for "$work/b1.json"
 click "$win" 240 791
+sleep 0.6  # the bar slides in; a slow frame (a sanitizer build under load) must not make the next click miss it
 click "$win" 360 791
 wait_for "$work/b2.json"
 check "settings window open" True "$(from_dump "$work/b2.json" 'd["state"]["Menu"]["settingsOpen"]')"
