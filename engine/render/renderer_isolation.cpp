@@ -292,12 +292,7 @@ bool Renderer::prepareMerged(Group& g, const State& s, bool withRider) {
     if (run.cellsInWork) {
       if ((run.cells = run.cellsInWork->take())) run.cellsInWork.reset();
     } else if (!run.cells && smoothSampling_ && frame_ - run.made >= kProductSettled && epoxy_is_desktop_gl()) {
-      std::vector<unsigned char> texels(static_cast<size_t>(tw) * static_cast<size_t>(th) * 4);
-      glPixelStorei(GL_PACK_ALIGNMENT, 1);
-      glBindTexture(GL_TEXTURE_2D, run.tex);
-      glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-      run.cellsInWork = std::make_shared<CellsInWork>();
-      run.cellsInWork->start(std::move(texels), tw, th);
+      run.cellsInWork = TextureCache::readCells(run.tex, tw, th);
     }
     return true;
   }

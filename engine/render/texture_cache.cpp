@@ -209,6 +209,16 @@ bool TextureCache::load(const std::string& path, WrapMode wx, WrapMode wy, bool 
   return true;
 }
 
+std::shared_ptr<CellsInWork> TextureCache::readCells(GLuint tex, int w, int h) {
+  std::vector<unsigned char> texels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  auto job = std::make_shared<CellsInWork>();
+  job->start(std::move(texels), w, h);
+  return job;
+}
+
 void TextureCache::waitForCells() const {
   for (const auto& [host, byRider] : packs_)
     for (const auto& [rider, p] : byRider)
@@ -240,12 +250,7 @@ const Texture* TextureCache::riderPack(const std::string& host, const std::strin
           p.cellsInWork.reset();
         }
       } else if (!p.tex.cover && frame_ - p.made >= 2 * kRemakeFrames) {
-        std::vector<unsigned char> texels(static_cast<size_t>(p.tex.w) * static_cast<size_t>(p.tex.h) * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glBindTexture(GL_TEXTURE_2D, p.tex.id);
-        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-        p.cellsInWork = std::make_shared<CellsInWork>();
-        p.cellsInWork->start(std::move(texels), p.tex.w, p.tex.h);
+        p.cellsInWork = readCells(p.tex.id, p.tex.w, p.tex.h);
       }
       return &p.tex;
     }
@@ -314,8 +319,7 @@ const Texture* TextureCache::riderPack(const std::string& host, const std::strin
   const Texture made = p.tex;  // the texture, kept when made again
   p = Pack{made, wx, wy, identity, du, dv, vLo, vHi, frame_, frame_, nullptr};
   uploadTexels(p.tex, w, ht, texels.data(), Channels::Rgba, wx, wy);
-  p.tex.cover.reset();
-  p.cellsInWork.reset();
+  p.tex.cover.reset();  // (the cells of the pack it was before)
   return &p.tex;
 }
 

@@ -71,6 +71,9 @@ public:
   /// QuietCells::kSmooth); 0 where the context has no sampler objects (GL before 3.3, GLES 2).
   /// Made when first asked for.
   GLuint nearestSampler(WrapMode wx, WrapMode wy);
+  /// Reads a w × h texture back and starts working out its quiet cells off this thread
+  /// (textures the renderer made: rider packs, shading products). Desktop GL only.
+  static std::shared_ptr<CellsInWork> readCells(GLuint tex, int w, int h);
   /// The texture of a Text object's bitmap, uploaded again whenever its generation changes.
   const Texture* text(const Text& t, unsigned frame);
   /// A text and its black shadow (dx, dy) whole texels off in one picture: the text's coverage
