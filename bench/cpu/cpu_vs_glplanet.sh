@@ -10,14 +10,20 @@
 # glplanet picks its projection at random (a flat map costs it a third of a globe), so it
 # is held to the globe, the look that compares with the app's sphere.
 #
-#   bench/cpu/cpu_vs_glplanet.sh [SECONDS] [extra app options...]   (default 30 s)
-#   BUILD=build-other bench/cpu/cpu_vs_glplanet.sh 20 --flat always
+# The app is the premium edition: the free one's advert covers the scene after a minute.
+# The default two minutes of seed 1 show seven bodies, the first three flat (the app shows
+# one in four flat at random): `--flat never` compares the sphere alone with the globe,
+# `--flat always` the flat view.
+#
+#   bench/cpu/cpu_vs_glplanet.sh [SECONDS] [extra app options...]   (default 120 s)
+#   bench/cpu/cpu_vs_glplanet.sh 30 --flat never
+#   BUILD=build-other bench/cpu/cpu_vs_glplanet.sh 30 --flat always
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BUILD:-build}
-secs=${1:-30}
+secs=${1:-120}
 shift || true
-app="$build/bin/orbitarium"
+app="$build/bin/orbitarium-premium"
 glplanet=/usr/libexec/xscreensaver/glplanet
 [ -x "$app" ] || { echo "cpu_vs_glplanet: build the app first ($app)" >&2; exit 1; }
 [ -x "$glplanet" ] || { echo "cpu_vs_glplanet: glplanet is missing (apt-get install xscreensaver-gl-extra)" >&2; exit 1; }

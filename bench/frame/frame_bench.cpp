@@ -11,7 +11,9 @@
 //                                      picture cost the frame (the frame's time without them,
 //                                      the tree held still; the median of rounds that alternate
 //                                      with and without, as the machine's speed drifts), at the
-//                                      rasteriser threads LP_NUM_THREADS gives (default 1)
+//                                      rasteriser threads LP_NUM_THREADS gives (default 1); of
+//                                      each, the part spent in render(), and the draw calls and
+//                                      covered screens it takes
 //   build/bin/bench_frame --batches    instead of the table: each scene's frame time with the
 //                                      renderer's batches for llvmpipe's fast path and without,
 //                                      frames of the two interleaved in one process
@@ -185,14 +187,19 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       continue;
     }
     if (costs) {
+      double stillRender = 0;  // the last still() call's median time in render()
+      engine::RenderStats stillStats;
       auto still = [&](int n) {  // the same tree drawn again and again
-        std::vector<double> t;
+        std::vector<double> t, inRender;
         for (int k = 0; k < n; ++k) {
           const auto a = clock::now();
           r.render(h->rt->stage, v);
+          inRender.push_back(ms(clock::now() - a));
+          stillStats = r.stats();
           win.swap();
           t.push_back(ms(clock::now() - a));
         }
+        stillRender = median(inRender);
         return median(t);
       };
       still(10);  // the first frames drawn still settle what the moving ones left
@@ -204,22 +211,38 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       // that alternate the whole frame with the frame without them: this machine's speed
       // drifts more between minutes than one layer costs.
       std::vector<double> bases;
-      std::vector<std::pair<double, std::string>> saved;
+      struct Saved {
+        double frame, render;
+        int draws;
+        double screens;
+        std::string label;
+      };
+      std::vector<Saved> saved;
       for (const auto& [label, objects] : byLabel) {
-        std::vector<double> diffs;
+        std::vector<double> diffs, renderDiffs;
+        engine::RenderStats baseStats;
         for (int round = 0; round < 7; ++round) {
           const double base = still(3);
+          const double baseRender = stillRender;
+          baseStats = stillStats;
           for (engine::DisplayObject* o : objects) o->isVisible = false;
           diffs.push_back(base - still(3));
+          renderDiffs.push_back(baseRender - stillRender);
           for (engine::DisplayObject* o : objects) o->isVisible = true;
           bases.push_back(base);
         }
-        saved.emplace_back(median(diffs), label + (objects.size() > 1 ? " (" + std::to_string(objects.size()) + ")" : ""));
+        const std::string counted = objects.size() > 1 ? " (" + std::to_string(objects.size()) + ")" : "";
+        saved.push_back({median(diffs), median(renderDiffs), baseStats.drawCalls - stillStats.drawCalls,
+                         (baseStats.coveredPixels - stillStats.coveredPixels) / (static_cast<double>(kW) * kH),
+                         label + counted});
       }
-      std::sort(saved.rbegin(), saved.rend());
-      std::fprintf(stdout, "%s: %.2f ms a frame held still\n", sc.name.c_str(), median(bases));
+      std::sort(saved.begin(), saved.end(), [](const Saved& x, const Saved& y) { return x.frame > y.frame; });
+      std::fprintf(stdout, "%s: %.2f ms a frame held still\n"
+                           "  saved ms, of it in render(), draw calls, covered screens: without each\n",
+                   sc.name.c_str(), median(bases));
       for (size_t k = 0; k < saved.size() && k < 40; ++k)
-        std::fprintf(stdout, "  %6.2f ms  %s\n", saved[k].first, saved[k].second.c_str());
+        std::fprintf(stdout, "  %6.2f ms  %5.2f  %3d  %5.3f  %s\n", saved[k].frame, saved[k].render, saved[k].draws,
+                     saved[k].screens, saved[k].label.c_str());
       std::fflush(stdout);
       continue;
     }

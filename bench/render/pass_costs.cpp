@@ -91,6 +91,27 @@ GLuint picture(bool bgra) {
   return t;
 }
 
+/// A grey picture in one byte a texel, its one channel read back as grey and opaque (as the
+/// renderer keeps grey pictures).
+GLuint greyPicture() {
+  std::vector<unsigned char> px(static_cast<size_t>(kTexW) * kTexH);
+  for (int y = 0; y < kTexH; ++y)
+    for (int x = 0; x < kTexW; ++x) px[static_cast<size_t>(y) * kTexW + static_cast<size_t>(x)] = static_cast<unsigned char>((x * 5 + y * 3) % 256);
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kTexW, kTexH, 0, GL_RED, GL_UNSIGNED_BYTE, px.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t;
+}
+
 enum class Blend { None, Over, Add, Multiply };
 
 struct Case {
@@ -101,6 +122,7 @@ struct Case {
   bool gradient = false;  // the vertex colour changes across the quad
   float uvTurn = 0;       // radians: an upright quad whose texture coordinates are turned
   bool nearest = false;   // the nearest texel instead of the linear filter's four (a sampler)
+  bool grey = false;      // the grey picture in one byte a texel instead (bgra ignored)
 };
 
 /// The window covered by one quad (turned and enlarged to still cover it).
@@ -157,6 +179,7 @@ int main() {
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   const GLuint rgba[3] = {picture(false), picture(false), picture(false)};
   const GLuint bgra[3] = {picture(true), picture(true), picture(true)};
+  const GLuint grey[3] = {greyPicture(), greyPicture(), greyPicture()};
 
   const Case cases[] = {
       {&kColour, false, Blend::Over, 0},    {&kFetch, false, Blend::None, 0},      {&kFetch, false, Blend::Over, 0},
@@ -174,6 +197,9 @@ int main() {
       {&kFetch, false, Blend::Over, 0.3f, false, 0, true}, {&kFetch, false, Blend::Multiply, 0.3f, false, 0, true},
       {&kFetchUniform, true, Blend::Over, 0, false, 0, true},
       {&kFetchUniform, false, Blend::Add, 0}, {&kFetchUniform, true, Blend::Add, 0},
+      {&kFetchUniform, false, Blend::Add, 0, false, 0, false, true},
+      {&kFetchUniform, false, Blend::Add, 0.3f}, {&kFetchUniform, false, Blend::Add, 0.3f, false, 0, false, true},
+      {&kFetch, false, Blend::Multiply, 0.3f, false, 0, false, true},
   };
   GLuint nearest = 0;
   glGenSamplers(1, &nearest);
@@ -193,7 +219,7 @@ int main() {
     GLuint p = program(*c.shader);
     for (int i = 0; i < 3; ++i) {
       glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
-      glBindTexture(GL_TEXTURE_2D, c.bgra ? bgra[i] : rgba[i]);
+      glBindTexture(GL_TEXTURE_2D, c.grey ? grey[i] : c.bgra ? bgra[i] : rgba[i]);
     }
     glBindSampler(0, c.nearest ? nearest : 0);
     quad(c.turn, c.gradient, c.uvTurn);
@@ -220,12 +246,17 @@ int main() {
                         : c.blend == Blend::Over     ? "over"
                         : c.blend == Blend::Multiply ? "multiplied"
                                                      : "added";
-    const std::string texture = std::string(c.shader == &kColour ? (c.gradient ? "- (gradient)" : "-") : c.bgra ? "BGRA" : "RGBA") +
+    const std::string texture = std::string(c.shader == &kColour ? (c.gradient ? "- (gradient)" : "-")
+                                            : c.grey                ? "grey, 1 byte"
+                                            : c.bgra                ? "BGRA"
+                                                                    : "RGBA") +
                                 (c.nearest ? ", nearest texel" : "");
     const std::string key = std::string(c.shader->name) + blend + (c.turn != 0 ? "turned" : "upright") + (c.gradient ? "g" : "") +
                             (c.uvTurn != 0 ? "u" : "") + (c.nearest ? "n" : "");
     std::string differs = "-";
-    if (!c.bgra) {
+    if (c.grey) {
+      // another picture: nothing to compare with
+    } else if (!c.bgra) {
       drawn[key] = px;
     } else if (drawn.count(key)) {
       int most = 0;
