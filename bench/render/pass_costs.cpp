@@ -1,5 +1,6 @@
 // What one full-window pass costs the software rasteriser, by what its pixels do: a colour,
-// texture fetches (filtered, or the nearest texel), blending, the texture's byte order, an upright or a turned quad. The
+// texture fetches (filtered, or the nearest texel), blending, the texture's byte order, an upright or a turned quad, or
+// the window cut into squares of its own corner colours (what each piece costs). The
 // renderer's choices (fusing layers, flat tiles, the colour-only program) rest on these
 // figures. Needs a real X window (Xvfb will do). llvmpipe keeps a faster path for upright
 // rectangles of BGRA pictures blended into a BGRA target; each BGRA case is checked against
@@ -123,6 +124,7 @@ struct Case {
   float uvTurn = 0;       // radians: an upright quad whose texture coordinates are turned
   bool nearest = false;   // the nearest texel instead of the linear filter's four (a sampler)
   bool grey = false;      // the grey picture in one byte a texel instead (bgra ignored)
+  int tile = 0;           // pixels: the window in upright squares this big, each its own two triangles
 };
 
 /// The window covered by one quad (turned and enlarged to still cover it).
@@ -146,6 +148,34 @@ void quad(float turn, bool gradient, float uvTurn) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(8));
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(16));
   for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+}
+
+/// The window in upright squares of `side` pixels, each two triangles with colours of its own
+/// at its corners (a smooth ramp across the window), as pieces cut along tiles are drawn.
+/// Returns the vertices drawn.
+int tiles(int side) {
+  struct V {
+    float x, y, u, v, r, g, b, a;
+  };
+  std::vector<V> out;
+  auto at = [](float px, float py) {
+    const float x = 2 * px / kW - 1, y = 2 * py / kH - 1;
+    const float u = (x * 0.45f) + 0.5f, v = (y * 0.45f) + 0.5f;
+    return V{x, y, u, v, 0.3f + 0.5f * u, 0.2f + 0.6f * v, 0.5f, 0.9f};
+  };
+  for (int y = 0; y < kH; y += side)
+    for (int x = 0; x < kW; x += side) {
+      const float x1 = static_cast<float>(std::min(x + side, kW)), y1 = static_cast<float>(std::min(y + side, kH));
+      const V a = at(static_cast<float>(x), static_cast<float>(y)), b = at(x1, static_cast<float>(y)), c = at(x1, y1),
+              d = at(static_cast<float>(x), y1);
+      for (const V& q : {a, b, c, a, c, d}) out.push_back(q);
+    }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(out.size() * sizeof(V)), out.data(), GL_STREAM_DRAW);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), nullptr);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(8));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(16));
+  for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+  return static_cast<int>(out.size());
 }
 
 double median(std::vector<double> v) {
@@ -200,6 +230,10 @@ int main() {
       {&kFetchUniform, false, Blend::Add, 0, false, 0, false, true},
       {&kFetchUniform, false, Blend::Add, 0.3f}, {&kFetchUniform, false, Blend::Add, 0.3f, false, 0, false, true},
       {&kFetch, false, Blend::Multiply, 0.3f, false, 0, false, true},
+      {&kColour, false, Blend::Add, 0}, {&kColour, false, Blend::Add, 0, false, 0, false, false, 16},
+      {&kColour, false, Blend::Add, 0, false, 0, false, false, 64},
+      {&kFetch, false, Blend::Add, 0}, {&kFetch, false, Blend::Add, 0, false, 0, false, false, 16},
+      {&kFetch, false, Blend::Add, 0, false, 0, true}, {&kFetch, false, Blend::Add, 0, false, 0, true, false, 16},
   };
   GLuint nearest = 0;
   glGenSamplers(1, &nearest);
@@ -222,7 +256,9 @@ int main() {
       glBindTexture(GL_TEXTURE_2D, c.grey ? grey[i] : c.bgra ? bgra[i] : rgba[i]);
     }
     glBindSampler(0, c.nearest ? nearest : 0);
-    quad(c.turn, c.gradient, c.uvTurn);
+    int vertices = 6;
+    if (c.tile > 0) vertices = tiles(c.tile);
+    else quad(c.turn, c.gradient, c.uvTurn);
     if (c.blend == Blend::None) glDisable(GL_BLEND);
     else glEnable(GL_BLEND);
     if (c.blend == Blend::Multiply) glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
@@ -235,7 +271,7 @@ int main() {
       glFinish();
       // One pass a frame: llvmpipe drops what a later opaque pass over a whole tile hides.
       const auto t0 = std::chrono::steady_clock::now();
-      glDrawArrays(GL_TRIANGLES, 0, 6);
+      glDrawArrays(GL_TRIANGLES, 0, vertices);
       glFinish();
       const auto t1 = std::chrono::steady_clock::now();
       if (f == kFrames - 1) glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -252,7 +288,7 @@ int main() {
                                                                     : "RGBA") +
                                 (c.nearest ? ", nearest texel" : "");
     const std::string key = std::string(c.shader->name) + blend + (c.turn != 0 ? "turned" : "upright") + (c.gradient ? "g" : "") +
-                            (c.uvTurn != 0 ? "u" : "") + (c.nearest ? "n" : "");
+                            (c.uvTurn != 0 ? "u" : "") + (c.nearest ? "n" : "") + std::to_string(c.tile);
     std::string differs = "-";
     if (c.grey) {
       // another picture: nothing to compare with
@@ -265,7 +301,10 @@ int main() {
       differs = std::to_string(most);
     }
     std::printf("| %s | %s | %s | %s | %.2f | %s |\n", c.shader->name, texture.c_str(), blend,
-                c.turn != 0 ? "turned" : c.uvTurn != 0 ? "upright, picture turned inside" : "upright",
+                c.tile > 0 ? ("upright, in " + std::to_string(c.tile) + "-pixel squares, each its own corner colours").c_str()
+                : c.turn != 0 ? "turned"
+                : c.uvTurn != 0 ? "upright, picture turned inside"
+                                : "upright",
                 median(ms), differs.c_str());
     glDeleteProgram(p);
   }
