@@ -30,6 +30,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -159,13 +160,21 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       // Wall time, and the process's CPU time (the rasteriser's threads included): with more
       // than one thread the two part, and a screensaver's cost is the second.
       std::vector<double> with, plain, withCpu, plainCpu, withRender, plainRender;
+      // The second renderer first draws as many frames alone as the first did (its packs' and
+      // products' cells are read back only after frames of its own), and the two take turns
+      // going first: without that, two equal renderers compared 0.95 to 0.99 in sphere scenes.
+      for (int k = -10; k < frames; ++k) {
+        h->rt->step();
+        without.render(h->rt->stage, v);
+        win.swap();
+      }
       auto cpuMs = [] {
         timespec t{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
       };
       for (int round = 0; round < 14; ++round)
-        for (engine::Renderer* rr : {&without, &r}) {
+        for (engine::Renderer* rr : round % 2 == 0 ? std::array{&without, &r} : std::array{&r, &without}) {
           for (int k = 0; k < 4; ++k) {
             h->rt->step();
             const auto t0 = clock::now();
