@@ -113,7 +113,6 @@ class CellsInWork {
 public:
   /// Starts on the texels (premultiplied RGBA, top row first); one job at a time.
   void start(std::vector<unsigned char> rgba, int w, int h);
-  bool running() const { return job_.valid(); }
   /// Blocks until the job is done (tests, which look at frames as soon as they are drawn).
   void wait() const {
     if (job_.valid()) job_.wait();
