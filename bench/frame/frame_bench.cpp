@@ -12,8 +12,8 @@
 //                                      the tree held still; the median of rounds that alternate
 //                                      with and without, as the machine's speed drifts), at the
 //                                      rasteriser threads LP_NUM_THREADS gives (default 1); of
-//                                      each, the part spent in render(), and the draw calls and
-//                                      covered screens it takes
+//                                      each, the part spent in render(), and the draw calls,
+//                                      triangles and covered screens it takes
 //   build/bin/bench_frame --batches    instead of the table: each scene's frame time with the
 //                                      renderer's batches for llvmpipe's fast path and without,
 //                                      frames of the two interleaved in one process
@@ -80,10 +80,10 @@ std::string labelOf(const engine::DisplayObject& o) {
   return l;
 }
 
-// `compare`: "batches", "shared", "rects", "pairs", "views", "smooth" or "constants" for the
-// comparison of the renderer with and without that saving (Renderer::setBinBatches,
-// setSharedFetches, setExactRects, setTextPairs, setSnapshotViews, setSmoothSampling,
-// setBlendConstants); empty for the table.
+// `compare`: "batches", "shared", "rects", "pairs", "shown", "views", "smooth" or "constants"
+// for the comparison of the renderer with and without that saving (Renderer::setBinBatches,
+// setSharedFetches, setExactRects, setTextPairs, setShownTexts, setSnapshotViews,
+// setSmoothSampling, setBlendConstants); empty for the table.
 int worker(int frames, const std::string& only, bool reference, bool layers, bool costs, bool window,
            const std::string& compare) {
   const bool comparing = !compare.empty();
@@ -152,6 +152,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       if (compare == "batches") without.setBinBatches(false);
       else if (compare == "rects") without.setExactRects(false);
       else if (compare == "pairs") without.setTextPairs(false);
+      else if (compare == "shown") without.setShownTexts(false);
       else if (compare == "views") without.setSnapshotViews(false);
       else if (compare == "smooth") without.setSmoothSampling(false);
       else if (compare == "constants") without.setBlendConstants(false);
@@ -222,7 +223,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       std::vector<double> bases;
       struct Saved {
         double frame, render;
-        int draws;
+        int draws, triangles;
         double screens;
         std::string label;
       };
@@ -242,16 +243,17 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
         }
         const std::string counted = objects.size() > 1 ? " (" + std::to_string(objects.size()) + ")" : "";
         saved.push_back({median(diffs), median(renderDiffs), baseStats.drawCalls - stillStats.drawCalls,
+                         baseStats.triangles - stillStats.triangles,
                          (baseStats.coveredPixels - stillStats.coveredPixels) / (static_cast<double>(kW) * kH),
                          label + counted});
       }
       std::sort(saved.begin(), saved.end(), [](const Saved& x, const Saved& y) { return x.frame > y.frame; });
       std::fprintf(stdout, "%s: %.2f ms a frame held still\n"
-                           "  saved ms, of it in render(), draw calls, covered screens: without each\n",
+                           "  saved ms, of it in render(), draw calls, triangles, covered screens: without each\n",
                    sc.name.c_str(), median(bases));
       for (size_t k = 0; k < saved.size() && k < 40; ++k)
-        std::fprintf(stdout, "  %6.2f ms  %5.2f  %3d  %5.3f  %s\n", saved[k].frame, saved[k].render, saved[k].draws,
-                     saved[k].screens, saved[k].label.c_str());
+        std::fprintf(stdout, "  %6.2f ms  %5.2f  %3d  %5d  %5.3f  %s\n", saved[k].frame, saved[k].render, saved[k].draws,
+                     saved[k].triangles, saved[k].screens, saved[k].label.c_str());
       std::fflush(stdout);
       continue;
     }
@@ -322,11 +324,12 @@ int main(int argc, char** argv) {
     else if (a == "--shared") compare = "shared";
     else if (a == "--rects") compare = "rects";
     else if (a == "--pairs") compare = "pairs";
+    else if (a == "--shown") compare = "shown";
     else if (a == "--smooth") compare = "smooth";
     else if (a == "--constants") compare = "constants";
     else if (a == "--views") compare = "views";
     else if (a == "--help") {
-      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs | --batches | --shared | --rects | --pairs | --views | --smooth | --constants] [--reference] [--window]\n");
+      std::printf("usage: bench_frame [--frames N] [--only TEXT] [--layers | --costs | --batches | --shared | --rects | --pairs | --shown | --views | --smooth | --constants] [--reference] [--window]\n");
       return 0;
     } else {
       std::fprintf(stderr, "bench_frame: unknown argument %s (try --help)\n", a.c_str());

@@ -102,6 +102,8 @@ public:
   void setFrameBatches(bool on) { frameBatches_ = on; }
   /// Groups of six vertices the last flush() made exact upright rectangles.
   int rectangles() const { return rectangles_; }
+  /// Triangles recorded since begin(), the padding of draws to whole groups of six included.
+  int triangles() const { return static_cast<int>(verts_.size() / 3); }
   /// Draw calls of the last flush() that only fetched (setBlendConstants).
   int fetchOnlyDraws() const { return fetchOnlyDraws_; }
   /// Uploads and draws everything recorded since begin(). Returns the number of draw calls.

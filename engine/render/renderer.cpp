@@ -130,6 +130,7 @@ void Renderer::render(const Stage& stage, const View& view) {
   std::erase_if(snapshotCovers_, [this](const auto& e) { return frame_ - e.second.frame > 2; });
   std::erase_if(quadPlaces_, [this](const auto& e) { return frame_ - e.second.frame > 2; });
   std::erase_if(merged_, [this](const auto& e) { return frame_ - e.second.used > 2; });
+  stats_.triangles = batcher_.triangles();
   stats_.drawCalls = batcher_.flush(programs_, stackPrograms_);
   stats_.rectangles = batcher_.rectangles();
   stats_.fetchOnlyDraws = batcher_.fetchOnlyDraws();
@@ -474,8 +475,45 @@ void Renderer::drawText(const Text& t, const State& s) {
     std::copy_n(px, 4, poly);
     n = 4;
   }
-  if (emitByTiles(tex->id, ts, poly, n, toUv, c, box, tex->cover.get(), WrapMode::Clamp, WrapMode::Clamp)) return;
-  emitPolygon(tex->id, ts, poly, n, toUv, c, box);
+  Affine drawUv = toUv;
+  const Texture* drawn = atPixels(t, false, 0, 0, Affine{static_cast<float>(tex->w), 0, 0, static_cast<float>(tex->h), 0, 0} * toUv, px, drawUv);
+  if (!drawn) drawn = tex;
+  batcher_.setSampler(fillSampler_);
+  if (!emitByTiles(drawn->id, ts, poly, n, drawUv, c, box, drawn->cover.get(), WrapMode::Clamp, WrapMode::Clamp))
+    emitPolygon(drawn->id, ts, poly, n, drawUv, c, box);
+  fillSampler_ = 0;
+  batcher_.setSampler(0);
+}
+
+const Texture* Renderer::atPixels(const Text& t, bool pair, int dx, int dy, const Affine& toTexels, const Point corners[4],
+                                  Affine& toUv) {
+  // Worth it where the picture holds half as many texels again as the pixels it covers.
+  constexpr float kFiner = 1.5f;
+  if (!shownTexts_ || toTexels.b != 0 || toTexels.c != 0 || !(std::fabs(toTexels.a * toTexels.d) >= kFiner)) return nullptr;
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (int i = 1; i < 4; ++i) {
+    x0 = std::min(x0, corners[i].x);
+    x1 = std::max(x1, corners[i].x);
+    y0 = std::min(y0, corners[i].y);
+    y1 = std::max(y1, corners[i].y);
+  }
+  // The pixels whose centres the quad holds, and one more round them for the rasteriser's
+  // rounding, within the target.
+  PixelBox b{static_cast<int>(std::ceil(x0 - 0.5f)) - 1, static_cast<int>(std::ceil(y0 - 0.5f)) - 1,
+             static_cast<int>(std::ceil(x1 - 0.5f)) + 1, static_cast<int>(std::ceil(y1 - 0.5f)) + 1};
+  b.x0 = std::max(b.x0, 0);
+  b.y0 = std::max(b.y0, 0);
+  b.x1 = std::min(b.x1, curTargetW_);
+  b.y1 = std::min(b.y1, curTargetH_);
+  if (b.w() <= 0 || b.h() <= 0) return nullptr;
+  const Texture* at = textures_.shown(t, pair, dx, dy, toTexels, b, frame_);
+  if (!at) return nullptr;
+  ++stats_.textsAtPixels;
+  const float w = static_cast<float>(b.w()), h = static_cast<float>(b.h());
+  toUv = Affine{1 / w, 0, 0, 1 / h, -static_cast<float>(b.x0) / w, -static_cast<float>(b.y0) / h};
+  // Each pixel centre falls on its texel's: the nearest texel is what the filter would give.
+  fillSampler_ = textures_.nearestSampler(WrapMode::Clamp, WrapMode::Clamp);
+  return at;
 }
 
 bool Renderer::drawTextPair(const Group& g, const State& parent) {
@@ -531,7 +569,9 @@ bool Renderer::drawTextPair(const Group& g, const State& parent) {
   Point all[4];
   corners(fs.m, pb, all);
   if (!admit(all, fs)) return true;
-  const Affine toUv = Affine{1 / pw, 0, 0, 1 / ph, ox / pw, oy / ph} * toTexels;
+  Affine toUv = Affine{1 / pw, 0, 0, 1 / ph, ox / pw, oy / ph} * toTexels;
+  const Texture* drawn = atPixels(face, true, dx, dy, Affine{pw, 0, 0, ph, 0, 0} * toUv, all, toUv);
+  if (!drawn) drawn = tex;
   float faceColour[4], shadowColour[4];
   premul(face.color, fs.alpha, fs.tint, faceColour);
   premul(shadow.color, ss.alpha, ss.tint, shadowColour);
@@ -544,8 +584,10 @@ bool Renderer::drawTextPair(const Group& g, const State& parent) {
     const float c[4] = {withFace ? faceColour[0] : 0, withFace ? faceColour[1] : 0, withFace ? faceColour[2] : 0, shadowColour[3]};
     Point px[4];
     corners(fs.m, b, px);
-    if (!emitByTiles(tex->id, ps, px, 4, toUv, c, box, tex->cover.get(), WrapMode::Clamp, WrapMode::Clamp))
-      emitPolygon(tex->id, ps, px, 4, toUv, c, box);
+    batcher_.setSampler(fillSampler_);
+    if (!emitByTiles(drawn->id, ps, px, 4, toUv, c, box, drawn->cover.get(), WrapMode::Clamp, WrapMode::Clamp))
+      emitPolygon(drawn->id, ps, px, 4, toUv, c, box);
+    batcher_.setSampler(0);
   };
   // The text's colour over its own rectangle only; beyond it the shadow alone (an L of two
   // rectangles on the side the shadow falls).
@@ -554,6 +596,7 @@ bool Renderer::drawTextPair(const Group& g, const State& parent) {
   part({sx0, pb.yMin, sx1, pb.yMax}, false);
   const float sy0 = dy > 0 ? lb.yMax : pb.yMin, sy1 = dy > 0 ? pb.yMax : lb.yMin;
   part({lb.xMin, sy0, lb.xMax, sy1}, false);
+  fillSampler_ = 0;
   return true;
 }
 

@@ -72,6 +72,11 @@ public:
   /// off (the info panel's lines) is drawn as one picture holding both (drawTextPair). Default
   /// true; false draws the two texts (the comparison).
   void setTextPairs(bool on) { textPairs_ = on; }
+  /// Whether a text drawn upright from a bitmap finer than it is shown (the info panel's
+  /// lines: about 2.7 × 2 texels a pixel) is drawn, once it stands still, from the bitmap as
+  /// the filter reads it at its pixels, one texel a pixel (TextureCache::shown). Default true;
+  /// false draws from the bitmap (the comparison).
+  void setShownTexts(bool on) { shownTexts_ = on; }
   /// Whether the tiles of a picture that read only smooth texels (QuietCells::kSmooth) take
   /// the nearest texel instead of filtering four, within a level of the same. Default true;
   /// false filters everywhere (the comparison).
@@ -175,6 +180,11 @@ private:
   /// text's coverage as grey and the shadow's as alpha (TextureCache::textPair), one pass and
   /// one fetch instead of two of each. False (nothing drawn) where the group is not such a pair.
   bool drawTextPair(const Group& g, const State& parent);
+  /// The texture a text (or its pair) drawn through `toTexels` (target to its texels) is drawn
+  /// from at its own pixels, where it qualifies (setShownTexts): `toUv` then maps the target to
+  /// it, and the draw reads it through fillSampler_. nullptr: drawn from its bitmap.
+  const Texture* atPixels(const Text& t, bool pair, int dx, int dy, const Affine& toTexels, const Point corners[4],
+                          Affine& toUv);
   void drawSnapshot(Snapshot& snap, const State& s);
   void drawShape(const Shape& sh, const State& s);  // renderer_shapes.cpp
   /// Whether a masked group's layers are composed first and masked once (renderer_isolation.cpp).
@@ -269,7 +279,8 @@ private:
   std::vector<Point> tris_, outline_, inner_, scratch_;  // shape tessellation, reused
   bool warnedNotReady_ = false, warnedView_ = false, warnedMasks_ = false, warnedFbo_ = false;
   bool warnedRaster_ = false;
-  bool trimming_ = true, textPairs_ = true, snapshotViews_ = true, smoothSampling_ = true;
+  bool trimming_ = true, textPairs_ = true, snapshotViews_ = true, smoothSampling_ = true, shownTexts_ = true;
+  GLuint fillSampler_ = 0;  // the sampler a draw's filtered pieces read through (atPixels)
   bool fusion_ = true;
   bool sharedFetches_ = true;
   // emitByTiles() writes the pieces drawn without masks in place of the screen's colour

@@ -479,7 +479,7 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   State nearStack = s, nearOpen = open;
   const LayerStack base = stackKinds_.size() > 5 ? *stack : LayerStack{};  // (adding stacks may move the registry)
   for (const int pass : stackKinds_) {
-    batcher_.setSampler(pass < 0 && pass > -5 ? nearest : 0);
+    batcher_.setSampler(pass < 0 && pass > -5 ? nearest : fillSampler_);
     if (pass <= -5) {
       LayerStack copy = base;
       const unsigned bits = static_cast<unsigned>(-pass) >> 2;

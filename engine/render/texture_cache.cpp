@@ -8,6 +8,7 @@
 
 #include "engine/display/resources.h"
 #include "engine/display/text.h"
+#include "engine/render/pixel_resample.h"
 
 namespace engine {
 
@@ -351,6 +352,38 @@ const Texture* TextureCache::mask(const std::string& path, WrapMode wx, WrapMode
   return lookup(path, wx, wy, true, false);
 }
 
+namespace {
+
+/// A text's bitmap as premultiplied white: every channel is the coverage.
+std::vector<unsigned char> textRgba(const TextBitmap& bm) {
+  const size_t texels = static_cast<size_t>(bm.pixelW) * static_cast<size_t>(bm.pixelH);
+  std::vector<unsigned char> rgba(texels * 4);
+  for (size_t i = 0; i < texels; ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = bm.alpha[i];
+  return rgba;
+}
+
+/// A text and its shadow (dx, dy) texels off, `pw` × `ph`: the text as its clamp reads it in
+/// grey (the renderer draws its colour only over the text's own rectangle), the shadow clear
+/// beyond its bitmap in alpha.
+std::vector<unsigned char> pairRgba(const TextBitmap& bm, int dx, int dy, int& pw, int& ph) {
+  const int w = bm.pixelW, h = bm.pixelH;
+  auto texel = [&](int x, int y) { return bm.alpha[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; };
+  pw = w + std::abs(dx);
+  ph = h + std::abs(dy);
+  const int ox = std::max(0, -dx), oy = std::max(0, -dy);
+  std::vector<unsigned char> rgba(static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4);
+  for (int y = 0; y < ph; ++y)
+    for (int x = 0; x < pw; ++x) {
+      unsigned char* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(pw) + static_cast<size_t>(x)) * 4];
+      p[0] = p[1] = p[2] = texel(std::clamp(x - ox, 0, w - 1), std::clamp(y - oy, 0, h - 1));
+      const int sx = x - ox - dx, sy = y - oy - dy;
+      p[3] = sx >= 0 && sy >= 0 && sx < w && sy < h ? texel(sx, sy) : 0;
+    }
+  return rgba;
+}
+
+}  // namespace
+
 const Texture* TextureCache::text(const Text& t, unsigned frame) {
   const unsigned gen = t.generation();  // rasterises when the text changed
   TextTex& e = texts_[t.id()];
@@ -360,9 +393,7 @@ const Texture* TextureCache::text(const Text& t, unsigned frame) {
     if (!bm || bm->pixelW <= 0 || bm->pixelH <= 0) return nullptr;
     // Where the glyphs' coverage can change the target: the renderer trims the text's quad to
     // it (its colour comes with the draw, as a tint does).
-    const size_t texels = static_cast<size_t>(bm->pixelW) * static_cast<size_t>(bm->pixelH);
-    std::vector<unsigned char> rgba(texels * 4);
-    for (size_t i = 0; i < texels; ++i) rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = bm->alpha[i];
+    std::vector<unsigned char> rgba = textRgba(*bm);
     e.tex.cover = computeCover(rgba.data(), bm->pixelW, bm->pixelH);
     // White, premultiplied: every channel is the coverage, so the bitmap is the texture.
     if (swizzle_) {
@@ -372,6 +403,50 @@ const Texture* TextureCache::text(const Text& t, unsigned frame) {
     }
     e.generation = gen;
   }
+  return &e.tex;
+}
+
+
+bool TextureCache::ShownTex::same(const ShownTex& o) const {
+  return generation == o.generation && pair == o.pair && dx == o.dx && dy == o.dy && map.a == o.map.a &&
+         map.b == o.map.b && map.c == o.map.c && map.d == o.map.d && map.tx == o.map.tx && map.ty == o.map.ty &&
+         box.x0 == o.box.x0 && box.y0 == o.box.y0 && box.x1 == o.box.x1 && box.y1 == o.box.y1;
+}
+
+const Texture* TextureCache::shown(const Text& t, bool pair, int dx, int dy, const Affine& targetToTexels,
+                                   const PixelBox& box, unsigned frame) {
+  ShownTex want;
+  want.generation = t.generation();
+  want.pair = pair;
+  want.dx = dx;
+  want.dy = dy;
+  want.map = targetToTexels;
+  want.box = box;
+  ShownTex& e = shown_[t.id()];
+  const bool asked = e.askedFrame + 1 == frame || e.askedFrame == frame;
+  e.lastFrame = frame;
+  if (e.tex.id && e.same(want)) return &e.tex;
+  if (!asked || !e.same(want)) {  // first asked so, or asked differently: wait for the next frame
+    if (e.tex.id) glDeleteTextures(1, &e.tex.id);
+    Texture none;
+    want.lastFrame = frame;
+    want.askedFrame = frame;
+    e = want;
+    e.tex = none;
+    return nullptr;
+  }
+  e.askedFrame = frame;
+  const auto bm = t.bitmap();
+  if (!bm || bm->pixelW <= 0 || bm->pixelH <= 0 || box.x1 <= box.x0 || box.y1 <= box.y0) return nullptr;
+  int w = bm->pixelW, h = bm->pixelH;
+  const std::vector<unsigned char> texels = pair ? pairRgba(*bm, dx, dy, w, h) : textRgba(*bm);
+  std::vector<unsigned char> rgba =
+      resampleAtPixels(texels.data(), w, h, targetToTexels, box);
+  e.tex.cover = computeCover(rgba.data(), box.w(), box.h());
+  // Drawn upright one texel a pixel: in the window's order, llvmpipe's fast path may take it.
+  const Channels packed = pair ? Channels::GreyAlpha : Channels::Same;
+  upload(e.tex, box.w(), box.h(), rgba.data(), windowOrder_ ? Channels::Rgba : packed, WrapMode::Clamp, WrapMode::Clamp,
+         windowOrder_);
   return &e.tex;
 }
 
@@ -398,17 +473,8 @@ const Texture* TextureCache::textPair(const Text& t, int dx, int dy, unsigned fr
     e.tex = Texture{};
     return nullptr;
   }
-  const int pw = w + std::abs(dx), ph = h + std::abs(dy), ox = std::max(0, -dx), oy = std::max(0, -dy);
-  std::vector<unsigned char> rgba(static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4);
-  for (int y = 0; y < ph; ++y)
-    for (int x = 0; x < pw; ++x) {
-      unsigned char* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(pw) + static_cast<size_t>(x)) * 4];
-      // The text as its clamp reads it (the renderer draws its colour only over the text's own
-      // rectangle), the shadow clear beyond its bitmap.
-      p[0] = p[1] = p[2] = texel(std::clamp(x - ox, 0, w - 1), std::clamp(y - oy, 0, h - 1));
-      const int sx = x - ox - dx, sy = y - oy - dy;
-      p[3] = sx >= 0 && sy >= 0 && sx < w && sy < h ? texel(sx, sy) : 0;
-    }
+  int pw = 0, ph = 0;
+  std::vector<unsigned char> rgba = pairRgba(*bm, dx, dy, pw, ph);
   // Not premultiplied (the text's grey reaches past the shadow's alpha): of the cover, only
   // the clear cells and the flat ones count for a normal blend, and both hold as they are.
   e.tex.cover = computeCover(rgba.data(), pw, ph);
@@ -444,6 +510,11 @@ void TextureCache::endFrame(unsigned frame) {
     if (it->second.tex.id) glDeleteTextures(1, &it->second.tex.id);
     texts_.erase(it);
   }
+  std::erase_if(shown_, [frame](auto& e) {
+    if (frame - e.second.lastFrame <= kKeepFrames) return false;
+    if (e.second.tex.id) glDeleteTextures(1, &e.second.tex.id);
+    return true;
+  });
   std::erase_if(pairs_, [frame](auto& e) {
     if (frame - e.second.lastFrame <= kKeepFrames) return false;
     if (e.second.tex.id) glDeleteTextures(1, &e.second.tex.id);

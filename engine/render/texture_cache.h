@@ -16,6 +16,7 @@
 
 #include "engine/display/types.h"
 #include "engine/render/coverage.h"
+#include "engine/render/pixel_resample.h"
 
 namespace engine {
 
@@ -83,6 +84,15 @@ public:
   /// (its clamp would show them where the pair shows nothing). Uploaded again when the text
   /// changes; dropped as texts are.
   const Texture* textPair(const Text& t, int dx, int dy, unsigned frame);
+  /// Where a text (`dx` = `dy` = 0) or its pair (textPair) is drawn through `targetToTexels`
+  /// (target pixels to the bitmap's or the pair's texels), what the linear filter reads at
+  /// the centres of the target pixels `box` (resampleAtPixels): drawn there one texel a pixel
+  /// through the nearest texel, it shows the same. Made on the second frame in a row that
+  /// asks for the same (a moving text is drawn from its bitmap as it is); nullptr until then
+  /// and where the text has no bitmap. Uploaded in the window's order where pictures drawn
+  /// upright are (setWindowOrder), as it is drawn upright; dropped as texts are.
+  const Texture* shown(const Text& t, bool pair, int dx, int dy, const Affine& targetToTexels, const PixelBox& box,
+                       unsigned frame);
   /// Drops text textures not used for a while (their objects are likely gone), and pictures
   /// and masks not used for kKeepPictureFrames (they load again when next drawn), so memory
   /// follows what is on screen rather than everything shown since the start.
@@ -137,6 +147,16 @@ private:
     bool made = false;
   };
   std::unordered_map<unsigned long long, PairTex> pairs_;  // by the text's id
+  struct ShownTex {
+    Texture tex;  // id 0: not made yet
+    unsigned generation = 0, lastFrame = 0, askedFrame = 0;
+    bool pair = false;
+    int dx = 0, dy = 0;
+    Affine map{};
+    PixelBox box{};
+    bool same(const ShownTex& o) const;
+  };
+  std::unordered_map<unsigned long long, ShownTex> shown_;  // by the text's id
   struct Pack {
     Texture tex;
     WrapMode wx = WrapMode::Clamp, wy = WrapMode::Clamp;  // what it was made for

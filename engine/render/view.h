@@ -30,6 +30,8 @@ struct RenderStats {
   double smoothPixels = 0;  ///< of those, reading the nearest texel where the picture is smooth
   int sharedFetches = 0;    ///< layers of composed stacks that took their sample from another's fetch
   int rectangles = 0;       ///< pieces made exact upright rectangles for llvmpipe's rectangle path
+  int triangles = 0;       ///< triangles handed to the driver (llvmpipe sets up each)
+  int textsAtPixels = 0;   ///< texts drawn from their bitmaps resampled at their pixels
   int fetchOnlyDraws = 0;   ///< draw calls that only fetched, their colour white or in the blending
   double cpuMs = 0;         ///< time spent in render(), milliseconds (GPU work not waited for)
 };

@@ -135,8 +135,10 @@ TEST_F(TextTest, ATextOverItsOwnBlackShadowIsDrawnAsOnePictureThatLooksTheSame) 
       {"ink where the shadow's edge falls inside", "Tf", 1, 1, false},
   };
   // The added text's colour in the program, as the pair's is: in the blending it rounds a
-  // level apart in places (that saving is compared on its own).
+  // level apart in places (that saving is compared on its own, as is drawing a text at its
+  // pixels).
   renderer_->setBlendConstants(false);
+  renderer_->setShownTexts(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto line = Group::create();
@@ -173,6 +175,86 @@ TEST_F(TextTest, ATextOverItsOwnBlackShadowIsDrawnAsOnePictureThatLooksTheSame) 
     EXPECT_LT(changed, 20);
     line->removeSelf();
   }
+}
+
+TEST_F(TextTest, ATextFinerThanShownIsDrawnAtItsPixelsOnceStillAndLooksTheSame) {
+  // The info panel's lines are bitmaps of about 2.7 × 2 texels a pixel: standing still, they
+  // are drawn from what the filter reads at their pixels, one texel a pixel.
+  fillFrame(picture("ground.png", 16, 16, [](int x, int y) { return Rgba{40 + x * 12, 200 - y * 8, 120, 255}; }));
+  struct Case {
+    const char* name;
+    float x, y, xScale, yScale;
+    bool paired;   // over its own black shadow a pixel off (drawn as one picture)
+  };
+  const Case cases[] = {
+      {"an info line, condensed", 8.3f, 40.6f, 0.375f, 0.5f, true},
+      {"a plain text at 0.4", 5.75f, 70.2f, 0.4f, 0.4f, false},
+      {"a line reaching past the right edge", 60.5f, 20.0f, 0.5f, 0.5f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto line = Group::create();
+    line->x = c.x;
+    line->y = c.y;
+    line->alpha = 0.8f;
+    root().insert(line);
+    for (int copy = c.paired ? 0 : 1; copy < 2; ++copy) {
+      auto t = Text::create(*fonts_, "Orbital Period: 90560 days", "sans", 48);
+      t->anchorX = 0;
+      t->xScale = c.xScale;
+      t->yScale = c.yScale;
+      if (copy == 0) {
+        t->x = 2 * c.xScale;  // two texels: a whole shift
+        t->y = 2 * c.yScale;
+        t->blend = BlendMode::Multiply;
+        t->color = {0, 0, 0, 1};
+      } else {
+        t->blend = BlendMode::Add;
+        t->tint = {0.6f, 0.7f, 1, 1};
+      }
+      line->insert(t);
+    }
+    line->isVisible = false;
+    draw();
+    const auto ground = renderer_->readPixels(0, 0, kW, kH);
+    line->isVisible = true;
+    renderer_->setShownTexts(false);
+    draw();
+    const auto fromBitmap = renderer_->readPixels(0, 0, kW, kH);
+    renderer_->setShownTexts(true);
+    draw();  // first asked: drawn from the bitmap still
+    EXPECT_EQ(renderer_->stats().textsAtPixels, 0);
+    draw();
+    EXPECT_EQ(renderer_->stats().textsAtPixels, 1);
+    const auto atPixels = renderer_->readPixels(0, 0, kW, kH);
+    // Of the pixels the text changes, those drawn differently at its pixels.
+    int touched = 0, changed = 0;
+    for (size_t i = 0; i < fromBitmap.size(); i += 4) {
+      touched += !std::equal(&fromBitmap[i], &fromBitmap[i + 4], &ground[i]);
+      changed += !std::equal(&fromBitmap[i], &fromBitmap[i + 4], &atPixels[i]);
+    }
+    EXPECT_GT(touched, 500);  // the text shows
+    // llvmpipe's fast path for upright pictures rounds the uniform colour's product its own
+    // way: a level or two in a fifth to a third of them; a texel off would be many more.
+    EXPECT_LE(maxDifference(fromBitmap, atPixels), 2);
+    EXPECT_LT(changed, touched / 2);
+    line->removeSelf();
+  }
+}
+
+TEST_F(TextTest, AMovingTextIsDrawnFromItsBitmap) {
+  auto t = Text::create(*fonts_, "Gravity: 0.063 g", "sans", 48);
+  t->xScale = t->yScale = 0.4f;
+  root().insert(t);
+  for (int frame = 0; frame < 6; ++frame) {
+    t->x = 60 + 0.3f * static_cast<float>(frame);
+    t->y = 50;
+    draw();
+    EXPECT_EQ(renderer_->stats().textsAtPixels, 0);
+  }
+  draw();  // once it stands still
+  draw();
+  EXPECT_EQ(renderer_->stats().textsAtPixels, 1);
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+// A picture as the linear filter reads it at each pixel of a target rectangle. A text is
+// kept at a finer resolution than it is shown (the info panel's lines at about 2.7 texels a
+// pixel across and 2 down), and the rasteriser's four reads a pixel spread over a picture
+// several times the size of what it shows cost it about twice what a picture read one texel
+// a pixel does. The same picture resampled at the pixels it covers, drawn one texel a pixel
+// through the nearest texel, shows what the filter showed. No GL here.
+#include <vector>
+
+#include "engine/display/types.h"
+
+namespace engine {
+
+/// Whole target pixels x0 ≤ x < x1, y0 ≤ y < y1.
+struct PixelBox {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  int w() const { return x1 - x0; }
+  int h() const { return y1 - y0; }
+};
+
+/// RGBA texels (`w` × `h`, clamped at the edges) filtered as the linear filter filters them
+/// (weights in steps of 1/256, rows lerped after columns) at the centres of the target pixels
+/// `box`, which `targetToTexels` maps into the picture's texels (texel (i, j) spans i .. i + 1).
+/// RGBA, box.w() × box.h(), rows top first.
+std::vector<unsigned char> resampleAtPixels(const unsigned char* rgba, int w, int h, const Affine& targetToTexels,
+                                            const PixelBox& box);
+
+}  // namespace engine
