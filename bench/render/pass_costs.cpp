@@ -125,6 +125,8 @@ struct Case {
   bool nearest = false;   // the nearest texel instead of the linear filter's four (a sampler)
   bool grey = false;      // the grey picture in one byte a texel instead (bgra ignored)
   int tile = 0;           // pixels: the window in upright squares this big, each its own two triangles
+  int strips = 0;         // instead: this many upright strips 48 pixels high, 80 apart (lines of text)
+  bool drawEach = false;  // each strip in a draw of its own
 };
 
 /// The window covered by one quad (turned and enlarged to still cover it).
@@ -170,6 +172,29 @@ int tiles(int side) {
               d = at(static_cast<float>(x), y1);
       for (const V& q : {a, b, c, a, c, d}) out.push_back(q);
     }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(out.size() * sizeof(V)), out.data(), GL_STREAM_DRAW);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), nullptr);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(8));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(16));
+  for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
+  return static_cast<int>(out.size());
+}
+
+int strips(int n) {
+  struct V {
+    float x, y, u, v, r, g, b, a;
+  };
+  std::vector<V> out;
+  auto at = [](float px, float py) {
+    const float x = 2 * px / kW - 1, y = 2 * py / kH - 1;
+    const float u = (x * 0.45f) + 0.5f, v = (y * 0.45f) + 0.5f;
+    return V{x, y, u, v, 0.9f, 0.9f, 0.9f, 0.9f};
+  };
+  for (int i = 0; i < n; ++i) {
+    const float y = 20.0f + 80.0f * static_cast<float>(i), y1 = y + 48;
+    const V a = at(8, y), b = at(470, y), c = at(470, y1), d = at(8, y1);
+    for (const V& q : {a, b, c, a, c, d}) out.push_back(q);
+  }
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(out.size() * sizeof(V)), out.data(), GL_STREAM_DRAW);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), nullptr);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(8));
@@ -234,6 +259,11 @@ int main() {
       {&kColour, false, Blend::Add, 0, false, 0, false, false, 64},
       {&kFetch, false, Blend::Add, 0}, {&kFetch, false, Blend::Add, 0, false, 0, false, false, 16},
       {&kFetch, false, Blend::Add, 0, false, 0, true}, {&kFetch, false, Blend::Add, 0, false, 0, true, false, 16},
+      {&kColour, false, Blend::Over, 0, false, 0, false, false, 0, 10, false},
+      {&kColour, false, Blend::Over, 0, false, 0, false, false, 0, 10, true},
+      {&kFetchUniform, true, Blend::Over, 0, false, 0, true, false, 0, 10, false},
+      {&kFetchUniform, true, Blend::Over, 0, false, 0, true, false, 0, 10, true},
+      {&kFetchUniform, false, Blend::Over, 0, false, 0, true, false, 0, 10, true},
   };
   GLuint nearest = 0;
   glGenSamplers(1, &nearest);
@@ -257,7 +287,8 @@ int main() {
     }
     glBindSampler(0, c.nearest ? nearest : 0);
     int vertices = 6;
-    if (c.tile > 0) vertices = tiles(c.tile);
+    if (c.strips > 0) vertices = strips(c.strips);
+    else if (c.tile > 0) vertices = tiles(c.tile);
     else quad(c.turn, c.gradient, c.uvTurn);
     if (c.blend == Blend::None) glDisable(GL_BLEND);
     else glEnable(GL_BLEND);
@@ -271,7 +302,10 @@ int main() {
       glFinish();
       // One pass a frame: llvmpipe drops what a later opaque pass over a whole tile hides.
       const auto t0 = std::chrono::steady_clock::now();
-      glDrawArrays(GL_TRIANGLES, 0, vertices);
+      if (c.drawEach)
+        for (int k = 0; k < vertices; k += 6) glDrawArrays(GL_TRIANGLES, k, 6);
+      else
+        glDrawArrays(GL_TRIANGLES, 0, vertices);
       glFinish();
       const auto t1 = std::chrono::steady_clock::now();
       if (f == kFrames - 1) glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
@@ -301,7 +335,9 @@ int main() {
       differs = std::to_string(most);
     }
     std::printf("| %s | %s | %s | %s | %.2f | %s |\n", c.shader->name, texture.c_str(), blend,
-                c.tile > 0 ? ("upright, in " + std::to_string(c.tile) + "-pixel squares, each its own corner colours").c_str()
+                c.strips > 0 ? ("upright, " + std::to_string(c.strips) + " strips 48 pixels high (0.56 of the window)" +
+                                (c.drawEach ? ", a draw each" : ", one draw")).c_str()
+                : c.tile > 0 ? ("upright, in " + std::to_string(c.tile) + "-pixel squares, each its own corner colours").c_str()
                 : c.turn != 0 ? "turned"
                 : c.uvTurn != 0 ? "upright, picture turned inside"
                                 : "upright",
