@@ -82,7 +82,7 @@ std::string labelOf(const engine::DisplayObject& o) {
 
 // `compare`: "batches", "shared", "rects", "pairs", "shown", "views", "smooth" or "constants"
 // for the comparison of the renderer with and without that saving (Renderer::setBinBatches,
-// setSharedFetches, setExactRects, setTextPairs, setShownTexts, setSnapshotViews,
+// setSharedFetches, setExactRects, setTextPairs, setDrawAtPixels, setSnapshotViews,
 // setSmoothSampling, setBlendConstants); empty for the table.
 int worker(int frames, const std::string& only, bool reference, bool layers, bool costs, bool window,
            const std::string& compare) {
@@ -152,7 +152,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
       if (compare == "batches") without.setBinBatches(false);
       else if (compare == "rects") without.setExactRects(false);
       else if (compare == "pairs") without.setTextPairs(false);
-      else if (compare == "shown") without.setShownTexts(false);
+      else if (compare == "shown") without.setDrawAtPixels(false);
       else if (compare == "views") without.setSnapshotViews(false);
       else if (compare == "smooth") without.setSmoothSampling(false);
       else if (compare == "constants") without.setBlendConstants(false);
@@ -206,6 +206,7 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
           r.render(h->rt->stage, v);
           inRender.push_back(ms(clock::now() - a));
           stillStats = r.stats();
+          if (std::getenv("XUP")) std::fprintf(stderr, "atpixels %d\n", stillStats.drawnAtPixels);
           win.swap();
           t.push_back(ms(clock::now() - a));
         }

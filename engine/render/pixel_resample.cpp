@@ -5,21 +5,41 @@
 
 namespace engine {
 
-std::vector<unsigned char> resampleAtPixels(const unsigned char* rgba, int w, int h, const Affine& m, const PixelBox& box) {
+namespace {
+
+/// A texel index as the sampler's wrapping folds it into 0 .. size − 1.
+int fold(int q, int size, WrapMode m) {
+  if (m == WrapMode::Repeat) return ((q % size) + size) % size;
+  if (m == WrapMode::Mirror) {
+    const int p = ((q % (2 * size)) + 2 * size) % (2 * size);
+    return p < size ? p : 2 * size - 1 - p;
+  }
+  return std::clamp(q, 0, size - 1);
+}
+
+}  // namespace
+
+std::vector<unsigned char> resampleAtPixels(const unsigned char* rgba, int w, int h, const Affine& m, const PixelBox& box,
+                                            const float* uvBox, WrapMode wrapX, WrapMode wrapY) {
   const int x0 = box.x0, y0 = box.y0, outW = box.w(), outH = box.h();
   std::vector<unsigned char> out(static_cast<size_t>(std::max(outW, 0)) * static_cast<size_t>(std::max(outH, 0)) * 4);
   if (w <= 0 || h <= 0 || outW <= 0 || outH <= 0) return out;
   auto texel = [&](int x, int y) {
-    x = std::clamp(x, 0, w - 1);
-    y = std::clamp(y, 0, h - 1);
+    x = fold(x, w, wrapX);
+    y = fold(y, h, wrapY);
     return rgba + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
   };
   for (int j = 0; j < outH; ++j)
     for (int i = 0; i < outW; ++i) {
       const double px = x0 + i + 0.5, py = y0 + j + 0.5;
+      double tu = static_cast<double>(m.a) * px + static_cast<double>(m.c) * py + m.tx;
+      double tv = static_cast<double>(m.b) * px + static_cast<double>(m.d) * py + m.ty;
+      if (uvBox) {
+        tu = std::clamp(tu, static_cast<double>(uvBox[0]) * w, static_cast<double>(uvBox[2]) * w);
+        tv = std::clamp(tv, static_cast<double>(uvBox[1]) * h, static_cast<double>(uvBox[3]) * h);
+      }
       // Where the filter's four texels start, in 1/256 of a texel.
-      const double u = (static_cast<double>(m.a) * px + static_cast<double>(m.c) * py + m.tx - 0.5) * 256;
-      const double v = (static_cast<double>(m.b) * px + static_cast<double>(m.d) * py + m.ty - 0.5) * 256;
+      const double u = (tu - 0.5) * 256, v = (tv - 0.5) * 256;
       const long long su = std::llround(std::floor(u)), sv = std::llround(std::floor(v));
       const int ix = static_cast<int>(su >> 8), iy = static_cast<int>(sv >> 8);
       const int wx = static_cast<int>(su & 0xFF), wy = static_cast<int>(sv & 0xFF);

@@ -18,11 +18,14 @@ struct PixelBox {
   int h() const { return y1 - y0; }
 };
 
-/// RGBA texels (`w` × `h`, clamped at the edges) filtered as the linear filter filters them
+/// RGBA texels (`w` × `h`, beyond the edges as `wrapX` and `wrapY` take them) filtered as the
+/// linear filter filters them
 /// (weights in steps of 1/256, rows lerped after columns) at the centres of the target pixels
-/// `box`, which `targetToTexels` maps into the picture's texels (texel (i, j) spans i .. i + 1).
-/// RGBA, box.w() × box.h(), rows top first.
+/// `box`, which `targetToTexels` maps into the picture's texels (texel (i, j) spans i .. i + 1),
+/// the point first clamped to `uvBox` (texture coordinates 0..1: u0, v0, u1, v1) where given,
+/// as the shader clamps a sheet's frame. RGBA, box.w() × box.h(), rows top first.
 std::vector<unsigned char> resampleAtPixels(const unsigned char* rgba, int w, int h, const Affine& targetToTexels,
-                                            const PixelBox& box);
+                                            const PixelBox& box, const float* uvBox = nullptr,
+                                            WrapMode wrapX = WrapMode::Clamp, WrapMode wrapY = WrapMode::Clamp);
 
 }  // namespace engine

@@ -370,8 +370,17 @@ void Renderer::drawImage(const Image& img, const State& s) {
     std::copy_n(px, 4, poly);
     n = 4;
   }
-  if (emitByTiles(t->id, s, poly, n, toUv, c, box, t->cover.get(), img.wrapX, img.wrapY)) return;
-  emitPolygon(t->id, s, poly, n, toUv, c, box);
+  Affine drawUv = toUv;
+  const Texture* drawn = pictureAtPixels(img, *t, px, box, drawUv);
+  constexpr float kOpenBox[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
+  const float* drawBox = drawn ? kOpenBox : box;  // the clamp is in the resampled texels
+  const WrapMode wx = drawn ? WrapMode::Clamp : img.wrapX, wy = drawn ? WrapMode::Clamp : img.wrapY;
+  if (!drawn) drawn = t;
+  batcher_.setSampler(fillSampler_);
+  if (!emitByTiles(drawn->id, s, poly, n, drawUv, c, drawBox, drawn->cover.get(), wx, wy))
+    emitPolygon(drawn->id, s, poly, n, drawUv, c, drawBox);
+  fillSampler_ = 0;
+  batcher_.setSampler(0);
 }
 
 void Renderer::emitPolygon(GLuint tex, const State& s, const Point* poly, int n, const Affine& toUv, const float c[4],
@@ -489,7 +498,25 @@ const Texture* Renderer::atPixels(const Text& t, bool pair, int dx, int dy, cons
                                   Affine& toUv) {
   // Worth it where the picture holds half as many texels again as the pixels it covers.
   constexpr float kFiner = 1.5f;
-  if (!shownTexts_ || toTexels.b != 0 || toTexels.c != 0 || !(std::fabs(toTexels.a * toTexels.d) >= kFiner)) return nullptr;
+  if (!atPixels_ || toTexels.b != 0 || toTexels.c != 0 || !(std::fabs(toTexels.a * toTexels.d) >= kFiner)) return nullptr;
+  PixelBox b;
+  if (!pixelsOf(corners, b)) return nullptr;
+  return drawnAtPixels(textures_.shown(t, pair, dx, dy, toTexels, b, frame_), b, toUv);
+}
+
+const Texture* Renderer::pictureAtPixels(const Image& img, const Texture& t, const Point corners[4], const float box[4],
+                                         Affine& toUv) {
+  if (!atPixels_ || img.globeStrip || toUv.b != 0 || toUv.c != 0) return nullptr;
+  PixelBox b;
+  if (!pixelsOf(corners, b)) return nullptr;
+  const Affine toTexels = Affine{static_cast<float>(t.w), 0, 0, static_cast<float>(t.h), 0, 0} * toUv;
+  const bool clamped = box[0] > -kNoUvClamp || box[1] > -kNoUvClamp || box[2] < kNoUvClamp || box[3] < kNoUvClamp;
+  const float none[4] = {0, 0, 0, 0};
+  return drawnAtPixels(textures_.shownPicture(img.id(), t, img.wrapX, img.wrapY, toTexels, clamped ? box : none, b, frame_),
+                       b, toUv);
+}
+
+bool Renderer::pixelsOf(const Point corners[4], PixelBox& b) const {
   float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
   for (int i = 1; i < 4; ++i) {
     x0 = std::min(x0, corners[i].x);
@@ -499,16 +526,18 @@ const Texture* Renderer::atPixels(const Text& t, bool pair, int dx, int dy, cons
   }
   // The pixels whose centres the quad holds, and one more round them for the rasteriser's
   // rounding, within the target.
-  PixelBox b{static_cast<int>(std::ceil(x0 - 0.5f)) - 1, static_cast<int>(std::ceil(y0 - 0.5f)) - 1,
-             static_cast<int>(std::ceil(x1 - 0.5f)) + 1, static_cast<int>(std::ceil(y1 - 0.5f)) + 1};
+  b = PixelBox{static_cast<int>(std::ceil(x0 - 0.5f)) - 1, static_cast<int>(std::ceil(y0 - 0.5f)) - 1,
+               static_cast<int>(std::ceil(x1 - 0.5f)) + 1, static_cast<int>(std::ceil(y1 - 0.5f)) + 1};
   b.x0 = std::max(b.x0, 0);
   b.y0 = std::max(b.y0, 0);
   b.x1 = std::min(b.x1, curTargetW_);
   b.y1 = std::min(b.y1, curTargetH_);
-  if (b.w() <= 0 || b.h() <= 0) return nullptr;
-  const Texture* at = textures_.shown(t, pair, dx, dy, toTexels, b, frame_);
+  return b.w() > 0 && b.h() > 0;
+}
+
+const Texture* Renderer::drawnAtPixels(const Texture* at, const PixelBox& b, Affine& toUv) {
   if (!at) return nullptr;
-  ++stats_.textsAtPixels;
+  ++stats_.drawnAtPixels;
   const float w = static_cast<float>(b.w()), h = static_cast<float>(b.h());
   toUv = Affine{1 / w, 0, 0, 1 / h, -static_cast<float>(b.x0) / w, -static_cast<float>(b.y0) / h};
   // Each pixel centre falls on its texel's: the nearest texel is what the filter would give.

@@ -73,10 +73,12 @@ public:
   /// true; false draws the two texts (the comparison).
   void setTextPairs(bool on) { textPairs_ = on; }
   /// Whether a text drawn upright from a bitmap finer than it is shown (the info panel's
-  /// lines: about 2.7 × 2 texels a pixel) is drawn, once it stands still, from the bitmap as
-  /// the filter reads it at its pixels, one texel a pixel (TextureCache::shown). Default true;
-  /// false draws from the bitmap (the comparison).
-  void setShownTexts(bool on) { shownTexts_ = on; }
+  /// lines: about 2.7 × 2 texels a pixel), and a picture drawn upright and clamped (the light
+  /// overlay, the info panel's shade, the menu's icons), is drawn, once it stands still, from
+  /// its texels as the filter reads them at its pixels, one texel a pixel through the nearest
+  /// texel (TextureCache::shown, shownPicture). Default true; false draws from its texture
+  /// (the comparison).
+  void setDrawAtPixels(bool on) { atPixels_ = on; }
   /// Whether the tiles of a picture that read only smooth texels (QuietCells::kSmooth) take
   /// the nearest texel instead of filtering four, within a level of the same. Default true;
   /// false filters everywhere (the comparison).
@@ -181,10 +183,20 @@ private:
   /// one fetch instead of two of each. False (nothing drawn) where the group is not such a pair.
   bool drawTextPair(const Group& g, const State& parent);
   /// The texture a text (or its pair) drawn through `toTexels` (target to its texels) is drawn
-  /// from at its own pixels, where it qualifies (setShownTexts): `toUv` then maps the target to
+  /// from at its own pixels, where it qualifies (setDrawAtPixels): `toUv` then maps the target to
   /// it, and the draw reads it through fillSampler_. nullptr: drawn from its bitmap.
   const Texture* atPixels(const Text& t, bool pair, int dx, int dy, const Affine& toTexels, const Point corners[4],
                           Affine& toUv);
+  /// The same for a picture drawn upright through `toUv` and clamped to `box` (texture
+  /// coordinates), by its corners on the target.
+  const Texture* pictureAtPixels(const Image& img, const Texture& t, const Point corners[4], const float box[4],
+                                 Affine& toUv);
+  /// The whole pixels whose centres a quad with these corners holds, one more round them,
+  /// within the target; false where none.
+  bool pixelsOf(const Point corners[4], PixelBox& b) const;
+  /// `at` (or nullptr) drawn at the pixels `b`: `toUv` maps the target to it, read through the
+  /// nearest texel (fillSampler_).
+  const Texture* drawnAtPixels(const Texture* at, const PixelBox& b, Affine& toUv);
   void drawSnapshot(Snapshot& snap, const State& s);
   void drawShape(const Shape& sh, const State& s);  // renderer_shapes.cpp
   /// Whether a masked group's layers are composed first and masked once (renderer_isolation.cpp).
@@ -279,7 +291,7 @@ private:
   std::vector<Point> tris_, outline_, inner_, scratch_;  // shape tessellation, reused
   bool warnedNotReady_ = false, warnedView_ = false, warnedMasks_ = false, warnedFbo_ = false;
   bool warnedRaster_ = false;
-  bool trimming_ = true, textPairs_ = true, snapshotViews_ = true, smoothSampling_ = true, shownTexts_ = true;
+  bool trimming_ = true, textPairs_ = true, snapshotViews_ = true, smoothSampling_ = true, atPixels_ = true;
   GLuint fillSampler_ = 0;  // the sampler a draw's filtered pieces read through (atPixels)
   bool fusion_ = true;
   bool sharedFetches_ = true;

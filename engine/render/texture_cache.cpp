@@ -170,6 +170,7 @@ void TextureCache::uploadTexels(Texture& t, int w, int h, const unsigned char* t
   t.w = w;
   t.h = h;
   t.fullColour = channels == Channels::Rgba || channels == Channels::Bgra;
+  t.oneForAll = channels == Channels::Same;
   t.bytes = n * (t.fullColour ? 4 : channels == Channels::GreyAlpha ? 2 : 1);
   ++uploads_;
 }
@@ -408,46 +409,114 @@ const Texture* TextureCache::text(const Text& t, unsigned frame) {
 
 
 bool TextureCache::ShownTex::same(const ShownTex& o) const {
-  return generation == o.generation && pair == o.pair && dx == o.dx && dy == o.dy && map.a == o.map.a &&
+  return generation == o.generation && text == o.text && pair == o.pair && dx == o.dx && dy == o.dy && map.a == o.map.a &&
          map.b == o.map.b && map.c == o.map.c && map.d == o.map.d && map.tx == o.map.tx && map.ty == o.map.ty &&
-         box.x0 == o.box.x0 && box.y0 == o.box.y0 && box.x1 == o.box.x1 && box.y1 == o.box.y1;
+         box.x0 == o.box.x0 && box.y0 == o.box.y0 && box.x1 == o.box.x1 && box.y1 == o.box.y1 &&
+         std::equal(uvBox, uvBox + 4, o.uvBox) && wrapX == o.wrapX && wrapY == o.wrapY;
+}
+
+template <typename Texels>
+const Texture* TextureCache::shownFrom(ShownTex& e, const ShownTex& want, unsigned frame, Texels texels) {
+  const bool asked = e.askedFrame + 1 == frame || e.askedFrame == frame;
+  e.lastFrame = frame;
+  if (e.tex.id && e.same(want)) return &e.tex;
+  if (!asked || !e.same(want)) {  // first asked so, or asked differently: wait for the next frame
+    if (e.tex.id) glDeleteTextures(1, &e.tex.id);
+    e = want;
+    e.tex = Texture{};
+    e.lastFrame = e.askedFrame = frame;
+    return nullptr;
+  }
+  e.askedFrame = frame;
+  const PixelBox& box = want.box;
+  if (box.x1 <= box.x0 || box.y1 <= box.y0) return nullptr;
+  // A frame resamples at most a screen's worth (a window of icons opening at once); the rest
+  // stay asked and follow in the next frames.
+  if (shownBudgetFrame_ != frame) {
+    shownBudgetFrame_ = frame;
+    shownBudget_ = kMaxShownTexels;
+  }
+  const long texelsNeeded = static_cast<long>(box.w()) * box.h();
+  if (texelsNeeded > shownBudget_) return nullptr;
+  shownBudget_ -= texelsNeeded;
+  int w = 0, h = 0;
+  const std::vector<unsigned char> source = texels(w, h);
+  if (source.empty()) return nullptr;
+  const bool clamped = want.uvBox[2] > want.uvBox[0] && want.uvBox[3] > want.uvBox[1];
+  std::vector<unsigned char> rgba =
+      resampleAtPixels(source.data(), w, h, want.map, box, clamped ? want.uvBox : nullptr, want.wrapX, want.wrapY);
+  e.tex.cover = computeCover(rgba.data(), box.w(), box.h());
+  // Drawn upright one texel a pixel: in the window's order, llvmpipe's fast path may take it.
+  const Channels packed = channelsOf(rgba.data(), rgba.size() / 4);
+  const bool bgra = windowOrder_ && (want.text || packed == Channels::Rgba);
+  upload(e.tex, box.w(), box.h(), rgba.data(), bgra ? Channels::Rgba : packed, WrapMode::Clamp, WrapMode::Clamp, bgra);
+  return &e.tex;
 }
 
 const Texture* TextureCache::shown(const Text& t, bool pair, int dx, int dy, const Affine& targetToTexels,
                                    const PixelBox& box, unsigned frame) {
   ShownTex want;
   want.generation = t.generation();
+  want.text = true;
   want.pair = pair;
   want.dx = dx;
   want.dy = dy;
   want.map = targetToTexels;
   want.box = box;
-  ShownTex& e = shown_[t.id()];
-  const bool asked = e.askedFrame + 1 == frame || e.askedFrame == frame;
-  e.lastFrame = frame;
-  if (e.tex.id && e.same(want)) return &e.tex;
-  if (!asked || !e.same(want)) {  // first asked so, or asked differently: wait for the next frame
-    if (e.tex.id) glDeleteTextures(1, &e.tex.id);
-    Texture none;
-    want.lastFrame = frame;
-    want.askedFrame = frame;
-    e = want;
-    e.tex = none;
-    return nullptr;
-  }
-  e.askedFrame = frame;
-  const auto bm = t.bitmap();
-  if (!bm || bm->pixelW <= 0 || bm->pixelH <= 0 || box.x1 <= box.x0 || box.y1 <= box.y0) return nullptr;
-  int w = bm->pixelW, h = bm->pixelH;
-  const std::vector<unsigned char> texels = pair ? pairRgba(*bm, dx, dy, w, h) : textRgba(*bm);
-  std::vector<unsigned char> rgba =
-      resampleAtPixels(texels.data(), w, h, targetToTexels, box);
-  e.tex.cover = computeCover(rgba.data(), box.w(), box.h());
-  // Drawn upright one texel a pixel: in the window's order, llvmpipe's fast path may take it.
-  const Channels packed = pair ? Channels::GreyAlpha : Channels::Same;
-  upload(e.tex, box.w(), box.h(), rgba.data(), windowOrder_ ? Channels::Rgba : packed, WrapMode::Clamp, WrapMode::Clamp,
-         windowOrder_);
-  return &e.tex;
+  return shownFrom(shown_[t.id()], want, frame, [&](int& w, int& h) {
+    const auto bm = t.bitmap();
+    if (!bm || bm->pixelW <= 0 || bm->pixelH <= 0) return std::vector<unsigned char>{};
+    w = bm->pixelW;
+    h = bm->pixelH;
+    return pair ? pairRgba(*bm, dx, dy, w, h) : textRgba(*bm);
+  });
+}
+
+const Texture* TextureCache::shownPicture(unsigned long long objectId, const Texture& source, WrapMode wrapX,
+                                          WrapMode wrapY, const Affine& targetToTexels, const float uvBox[4],
+                                          const PixelBox& box, unsigned frame) {
+  if (!epoxy_is_desktop_gl() || !swizzle_ || static_cast<long>(box.w()) * box.h() > kMaxShownTexels) return nullptr;
+  ShownTex want;
+  want.generation = source.id;
+  want.wrapX = wrapX;
+  want.wrapY = wrapY;
+  want.map = targetToTexels;
+  want.box = box;
+  std::copy_n(uvBox, 4, want.uvBox);
+  return shownFrom(shownPictures_[objectId], want, frame, [&](int& w, int& h) {
+    w = source.w;
+    h = source.h;
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    // The frames of one sheet come to be resampled together: the sheet is read back once.
+    ReadBack& kept = readBacks_[source.id];
+    kept.lastFrame = frame;
+    if (kept.w == w && kept.h == h && !kept.rgba.empty()) return kept.rgba;
+    kept.w = w;
+    kept.h = h;
+    std::vector<unsigned char>& rgba = kept.rgba;
+    rgba.assign(n * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glBindTexture(GL_TEXTURE_2D, source.id);
+    // The texels as the shader reads them, the packed ones spread as their swizzle spreads them.
+    if (source.fullColour) {
+      glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    } else if (source.bytes == n * 2) {
+      std::vector<unsigned char> ga(n * 2);
+      glGetTexImage(GL_TEXTURE_2D, 0, GL_RG, GL_UNSIGNED_BYTE, ga.data());
+      for (size_t i = 0; i < n; ++i) {
+        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = ga[i * 2];
+        rgba[i * 4 + 3] = ga[i * 2 + 1];
+      }
+    } else {
+      std::vector<unsigned char> g(n);
+      glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, g.data());
+      for (size_t i = 0; i < n; ++i) {
+        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = g[i];
+        rgba[i * 4 + 3] = source.oneForAll ? g[i] : 255;
+      }
+    }
+    return rgba;
+  });
 }
 
 const Texture* TextureCache::textPair(const Text& t, int dx, int dy, unsigned frame) {
@@ -490,6 +559,8 @@ void TextureCache::endFrame(unsigned frame) {
     for (auto* slots : {&e.image, &e.mask})
       for (Slot& s : *slots)
         if (s.tex.id && frame - s.lastFrame > kKeepPictureFrames) {
+          readBacks_.erase(s.tex.id);  // the name may come back for another picture
+          readBacks_.erase(s.other.id);
           glDeleteTextures(1, &s.tex.id);
           if (s.other.id) glDeleteTextures(1, &s.other.id);
           s = Slot{};  // loads again when next drawn
@@ -510,11 +581,14 @@ void TextureCache::endFrame(unsigned frame) {
     if (it->second.tex.id) glDeleteTextures(1, &it->second.tex.id);
     texts_.erase(it);
   }
-  std::erase_if(shown_, [frame](auto& e) {
-    if (frame - e.second.lastFrame <= kKeepFrames) return false;
-    if (e.second.tex.id) glDeleteTextures(1, &e.second.tex.id);
-    return true;
-  });
+  // Read back for a moment only: the sheets are megabytes each.
+  std::erase_if(readBacks_, [frame](const auto& e) { return frame - e.second.lastFrame > 30; });
+  for (auto* shown : {&shown_, &shownPictures_})
+    std::erase_if(*shown, [frame](auto& e) {
+      if (frame - e.second.lastFrame <= kKeepFrames) return false;
+      if (e.second.tex.id) glDeleteTextures(1, &e.second.tex.id);
+      return true;
+    });
   std::erase_if(pairs_, [frame](auto& e) {
     if (frame - e.second.lastFrame <= kKeepFrames) return false;
     if (e.second.tex.id) glDeleteTextures(1, &e.second.tex.id);

@@ -31,6 +31,7 @@ struct Texture {
   bool fullColour = false;   ///< four bytes a texel, in either order
   bool white = false;        ///< a picture whose premultiplied texels all have r = g = b = a
   bool grey = false;         ///< a picture whose texels all have r = g = b and alpha 1
+  bool oneForAll = false;    ///< one byte a texel standing for all four channels
   std::shared_ptr<const PictureCover> cover;  ///< pictures and masks; null for text and white
 };
 
@@ -93,6 +94,13 @@ public:
   /// upright are (setWindowOrder), as it is drawn upright; dropped as texts are.
   const Texture* shown(const Text& t, bool pair, int dx, int dy, const Affine& targetToTexels, const PixelBox& box,
                        unsigned frame);
+  /// The same for a picture drawn upright by object `objectId` from `source` (wrapped as its
+  /// sampler wraps it), its coordinates clamped to `uvBox` as the shader clamps them: read back from the
+  /// texture (desktop GL; nullptr on GLES) and resampled once it has been asked for alike two
+  /// frames in a row; nullptr where `box` holds more texels than kMaxShownTexels.
+  const Texture* shownPicture(unsigned long long objectId, const Texture& source, WrapMode wrapX, WrapMode wrapY,
+                              const Affine& targetToTexels, const float uvBox[4], const PixelBox& box, unsigned frame);
+  static constexpr int kMaxShownTexels = 480 * 860;  ///< a phone-sized screen
   /// Drops text textures not used for a while (their objects are likely gone), and pictures
   /// and masks not used for kKeepPictureFrames (they load again when next drawn), so memory
   /// follows what is on screen rather than everything shown since the start.
@@ -150,13 +158,28 @@ private:
   struct ShownTex {
     Texture tex;  // id 0: not made yet
     unsigned generation = 0, lastFrame = 0, askedFrame = 0;
-    bool pair = false;
+    bool text = false, pair = false;
     int dx = 0, dy = 0;
     Affine map{};
     PixelBox box{};
+    float uvBox[4] = {0, 0, 0, 0};
+    WrapMode wrapX = WrapMode::Clamp, wrapY = WrapMode::Clamp;
     bool same(const ShownTex& o) const;
   };
-  std::unordered_map<unsigned long long, ShownTex> shown_;  // by the text's id
+  /// `e` as `want` asks: its texture, or nullptr on the first frame asked so; `texels` gives
+  /// the source's RGBA texels and their size.
+  template <typename Texels>
+  const Texture* shownFrom(ShownTex& e, const ShownTex& want, unsigned frame, Texels texels);
+  std::unordered_map<unsigned long long, ShownTex> shown_;  // texts, by the text's id
+  std::unordered_map<unsigned long long, ShownTex> shownPictures_;  // by the drawing object's id
+  struct ReadBack {
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    unsigned lastFrame = 0;
+  };
+  std::unordered_map<GLuint, ReadBack> readBacks_;  // pictures' texels read back for shownPicture
+  unsigned shownBudgetFrame_ = ~0u;
+  long shownBudget_ = 0;  // texels this frame may still resample
   struct Pack {
     Texture tex;
     WrapMode wx = WrapMode::Clamp, wy = WrapMode::Clamp;  // what it was made for

@@ -31,7 +31,7 @@ struct RenderStats {
   int sharedFetches = 0;    ///< layers of composed stacks that took their sample from another's fetch
   int rectangles = 0;       ///< pieces made exact upright rectangles for llvmpipe's rectangle path
   int triangles = 0;       ///< triangles handed to the driver (llvmpipe sets up each)
-  int textsAtPixels = 0;   ///< texts drawn from their bitmaps resampled at their pixels
+  int drawnAtPixels = 0;   ///< texts and pictures drawn from their texels resampled at their pixels
   int fetchOnlyDraws = 0;   ///< draw calls that only fetched, their colour white or in the blending
   double cpuMs = 0;         ///< time spent in render(), milliseconds (GPU work not waited for)
 };

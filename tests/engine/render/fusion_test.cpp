@@ -197,6 +197,7 @@ TEST_F(FusionTest, TheLeadingPicturesOfAFrameComposeInOnePass) {
     add(root(), haze, 12, 12, 30, 40, BlendMode::Screen);  // too small: drawn on its own
     add(root(), stars, 120, 160, kW / 2.0f, kH / 2.0f, BlendMode::Multiply, 0.3f);
     renderer_->setBinBatches(false);  // which would draw an open sky layer by layer instead
+    renderer_->setDrawAtPixels(false);  // the small picture, still, would be from the second frame
     renderer_->setFusion(false);
     draw(c.clear);
     const std::vector<Rgba> layered = frame();

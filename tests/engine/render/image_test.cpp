@@ -1,4 +1,7 @@
 // Images and sprites: texture sub-rectangles, wrapping per image, sheet frames.
+#include <algorithm>
+#include <functional>
+
 #include "engine/display/sprite.h"
 #include "tests/engine/render/render_fixture.h"
 
@@ -61,6 +64,104 @@ TEST_F(ImageTest, ASpriteShowsItsCurrentFrame) {
   // Frames sit side by side: the edge of a frame shows nothing of its neighbour.
   EXPECT_TRUE(near(at(0, 16), rgb(0, 0, 1)));
   EXPECT_TRUE(near(at(31, 16), rgb(0, 0, 1)));
+}
+
+TEST_F(ImageTest, AStillUprightPictureIsDrawnAtItsPixelsAndLooksTheSame) {
+  // The light overlay (grey, stretched over the screen and added), the info panel's shade (a
+  // sheet's frame, stretched and multiplied in a tint) and the menu's icons (a sheet's frames
+  // drawn smaller): standing still, each is drawn from what the filter reads at its pixels.
+  // The ground turned a hair, so that it is drawn from its texture in every frame. Pictures
+  // drawn one by one: the first large ones would be composed with it in one pass.
+  fillFrame(picture("ground.png", 16, 16, [](int x, int y) { return Rgba{40 + x * 12, 200 - y * 8, 120, 255}; }))->rotation = 0.01f;
+  renderer_->setFusion(false);
+  const std::string grey = picture("glow.png", 27, 48, [](int x, int y) {
+    const int v = (x * 37 + y * 11) % 160 + (x * y) % 7;
+    return Rgba{v, v, v, 255};
+  }, 3);
+  // Frames side by side, each its own colours: drawn, a frame shows nothing of its neighbour.
+  const std::string sheetPic = picture("frames.png", 32, 16, [](int x, int y) {
+    return x < 16 ? Rgba{200, 40 + 9 * y, 30 + 11 * x, 255 - 12 * y} : Rgba{0, 0, 255, 255};
+  });
+  auto sheet = ImageSheet::create(*res_, sheetPic, {{0, 0, 16, 16}, {16, 0, 16, 16}});
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<DisplayObject>()> make;
+  };
+  const Case cases[] = {
+      {"a grey picture stretched and added",
+       [&] {
+         auto img = imageAt(grey, 3.3f, 5.6f);
+         img->setSize(113.4f, 150.2f);
+         img->blend = BlendMode::Add;
+         img->tint = {0.7f, 0.5f, 1, 1};
+         return img;
+       }},
+      {"a sheet's frame stretched and multiplied in a tint",
+       [&] {
+         auto sp = Sprite::create(sheet, {});
+         sp->anchorX = sp->anchorY = 0;
+         sp->x = 10.25f;
+         sp->y = 20.7f;
+         sp->xScale = 6.3f;
+         sp->yScale = 4.1f;
+         sp->blend = BlendMode::Multiply;
+         sp->tint = {0.5f, 0.5f, 1, 1};
+         sp->alpha = 0.65f;
+         root().insert(sp);
+         return sp;
+       }},
+      {"a sheet's frame drawn smaller, partly off the frame",
+       [&] {
+         auto sp = Sprite::create(sheet, {});
+         sp->anchorX = sp->anchorY = 0;
+         sp->x = 100.4f;
+         sp->y = 140.2f;
+         sp->xScale = sp->yScale = 1.6f;
+         root().insert(sp);
+         return sp;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto o = c.make();
+    o->isVisible = false;
+    draw();
+    const auto ground = renderer_->readPixels(0, 0, kW, kH);
+    o->isVisible = true;
+    renderer_->setDrawAtPixels(false);
+    draw();
+    const auto fromTexture = renderer_->readPixels(0, 0, kW, kH);
+    renderer_->setDrawAtPixels(true);
+    draw();  // first asked: drawn from the texture still
+    EXPECT_EQ(renderer_->stats().drawnAtPixels, 0);
+    draw();
+    EXPECT_EQ(renderer_->stats().drawnAtPixels, 1);
+    const auto atPixels = renderer_->readPixels(0, 0, kW, kH);
+    int touched = 0, changed = 0;
+    for (size_t i = 0; i < fromTexture.size(); i += 4) {
+      touched += !std::equal(&fromTexture[i], &fromTexture[i + 4], &ground[i]);
+      changed += !std::equal(&fromTexture[i], &fromTexture[i + 4], &atPixels[i]);
+    }
+    EXPECT_GT(touched, 200);
+    // A texel or a neighbouring frame's colour off would be many levels; the one rounding of
+    // the resampled texel, and llvmpipe's fast path for upright pictures, a level or two.
+    EXPECT_LE(maxDifference(fromTexture, atPixels), 2);
+    EXPECT_LT(changed, touched / 2);
+    o->removeSelf();
+  }
+}
+
+TEST_F(ImageTest, AMovingPictureIsDrawnFromItsTexture) {
+  auto img = imageAt(halves(), 0, 0);
+  img->setSize(40, 40);
+  for (int frame = 0; frame < 5; ++frame) {
+    img->x = 10 + 0.7f * static_cast<float>(frame);
+    draw();
+    EXPECT_EQ(renderer_->stats().drawnAtPixels, 0);
+  }
+  draw();
+  draw();
+  EXPECT_EQ(renderer_->stats().drawnAtPixels, 1);
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ protected:
     // Over the black clear the backdrop and a large picture would be composed as one run
     // (renderer_fusion.cpp); here the picture is drawn on its own. Pixel for pixel only on
     // one path of the rasteriser: its fast one for upright rectangles rounds its own way,
-    // and trimming changes which bins take it.
+    // and trimming changes which bins take it. A picture standing still would be drawn at its
+    // pixels from the second frame (compared on its own).
+    renderer_->setDrawAtPixels(false);
     renderer_->setFusion(false);
     renderer_->setBinBatches(false);
     renderer_->setTrimming(false);
@@ -339,6 +341,7 @@ TEST_P(SmoothShade, ReadsTheNearestTexelOnlyWhereThatStaysWithinALevel) {
   pic->wrapX = c.wrap;
   renderer_->setFusion(false);
   renderer_->setBinBatches(false);
+  renderer_->setDrawAtPixels(false);  // upright and still, it would be from the second frame
   renderer_->setSmoothSampling(false);
   draw();
   const auto filtered = renderer_->readPixels(0, 0, kW, kH);

@@ -138,7 +138,7 @@ TEST_F(TextTest, ATextOverItsOwnBlackShadowIsDrawnAsOnePictureThatLooksTheSame) 
   // level apart in places (that saving is compared on its own, as is drawing a text at its
   // pixels).
   renderer_->setBlendConstants(false);
-  renderer_->setShownTexts(false);
+  renderer_->setDrawAtPixels(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto line = Group::create();
@@ -179,8 +179,9 @@ TEST_F(TextTest, ATextOverItsOwnBlackShadowIsDrawnAsOnePictureThatLooksTheSame) 
 
 TEST_F(TextTest, ATextFinerThanShownIsDrawnAtItsPixelsOnceStillAndLooksTheSame) {
   // The info panel's lines are bitmaps of about 2.7 × 2 texels a pixel: standing still, they
-  // are drawn from what the filter reads at their pixels, one texel a pixel.
-  fillFrame(picture("ground.png", 16, 16, [](int x, int y) { return Rgba{40 + x * 12, 200 - y * 8, 120, 255}; }));
+  // are drawn from what the filter reads at their pixels, one texel a pixel. The ground is
+  // turned a hair, so that it is drawn from its texture in every frame.
+  fillFrame(picture("ground.png", 16, 16, [](int x, int y) { return Rgba{40 + x * 12, 200 - y * 8, 120, 255}; }))->rotation = 0.01f;
   struct Case {
     const char* name;
     float x, y, xScale, yScale;
@@ -218,14 +219,14 @@ TEST_F(TextTest, ATextFinerThanShownIsDrawnAtItsPixelsOnceStillAndLooksTheSame) 
     draw();
     const auto ground = renderer_->readPixels(0, 0, kW, kH);
     line->isVisible = true;
-    renderer_->setShownTexts(false);
+    renderer_->setDrawAtPixels(false);
     draw();
     const auto fromBitmap = renderer_->readPixels(0, 0, kW, kH);
-    renderer_->setShownTexts(true);
+    renderer_->setDrawAtPixels(true);
     draw();  // first asked: drawn from the bitmap still
-    EXPECT_EQ(renderer_->stats().textsAtPixels, 0);
+    EXPECT_EQ(renderer_->stats().drawnAtPixels, 0);
     draw();
-    EXPECT_EQ(renderer_->stats().textsAtPixels, 1);
+    EXPECT_EQ(renderer_->stats().drawnAtPixels, 1);
     const auto atPixels = renderer_->readPixels(0, 0, kW, kH);
     // Of the pixels the text changes, those drawn differently at its pixels.
     int touched = 0, changed = 0;
@@ -250,11 +251,11 @@ TEST_F(TextTest, AMovingTextIsDrawnFromItsBitmap) {
     t->x = 60 + 0.3f * static_cast<float>(frame);
     t->y = 50;
     draw();
-    EXPECT_EQ(renderer_->stats().textsAtPixels, 0);
+    EXPECT_EQ(renderer_->stats().drawnAtPixels, 0);
   }
   draw();  // once it stands still
   draw();
-  EXPECT_EQ(renderer_->stats().textsAtPixels, 1);
+  EXPECT_EQ(renderer_->stats().drawnAtPixels, 1);
 }
 
 }  // namespace
