@@ -206,7 +206,6 @@ int worker(int frames, const std::string& only, bool reference, bool layers, boo
           r.render(h->rt->stage, v);
           inRender.push_back(ms(clock::now() - a));
           stillStats = r.stats();
-          if (std::getenv("XUP")) std::fprintf(stderr, "atpixels %d\n", stillStats.drawnAtPixels);
           win.swap();
           t.push_back(ms(clock::now() - a));
         }
