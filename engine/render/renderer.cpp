@@ -586,21 +586,22 @@ bool Renderer::drawTextPair(const Group& g, const State& parent) {
       std::fabs(ry) > kMaxShift || (rx == 0 && ry == 0))
     return false;
   const int dx = static_cast<int>(rx), dy = static_cast<int>(ry);
-  const Texture* tex = textures_.textPair(face, dx, dy, frame_);
-  if (!tex) return false;
+  if (!TextureCache::pairFits(*bm, dx, dy)) return false;
   // Both texts keep their places in the drawing order, as drawn one by one.
   curSeq_ = seq_;
   seq_ += 2;
   const float ox = static_cast<float>(std::max(0, -dx)), oy = static_cast<float>(std::max(0, -dy));
-  const float pw = static_cast<float>(tex->w), ph = static_cast<float>(tex->h);
+  const float pw = static_cast<float>(bm->pixelW + std::abs(dx)), ph = static_cast<float>(bm->pixelH + std::abs(dy));
   // The pair's rectangle in the face's local units, and target pixels → the pair's texels.
   const Bounds pb{lb.xMin - ox * w / tw, lb.yMin - oy * h / th, lb.xMin + (pw - ox) * w / tw, lb.yMin + (ph - oy) * h / th};
   Point all[4];
   corners(fs.m, pb, all);
   if (!admit(all, fs)) return true;
   Affine toUv = Affine{1 / pw, 0, 0, 1 / ph, ox / pw, oy / ph} * toTexels;
+  // Drawn at its pixels, the pair's own texture is not asked for and is let go.
   const Texture* drawn = atPixels(face, true, dx, dy, Affine{pw, 0, 0, ph, 0, 0} * toUv, all, toUv);
-  if (!drawn) drawn = tex;
+  if (!drawn) drawn = textures_.textPair(face, dx, dy, frame_);
+  if (!drawn) return true;
   float faceColour[4], shadowColour[4];
   premul(face.color, fs.alpha, fs.tint, faceColour);
   premul(shadow.color, ss.alpha, ss.tint, shadowColour);

@@ -408,6 +408,18 @@ const Texture* TextureCache::text(const Text& t, unsigned frame) {
 }
 
 
+bool TextureCache::pairFits(const TextBitmap& bm, int dx, int dy) {
+  const int w = bm.pixelW, h = bm.pixelH;
+  auto texel = [&](int x, int y) { return bm.alpha[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; };
+  // The shadow's edges that face into the pair must be clear: there the pair shows no shadow
+  // where the shadow's own clamp would have repeated its edge.
+  bool clear = w > 2 && h > 2;
+  const int col = dx > 0 ? 0 : w - 1, row = dy > 0 ? 0 : h - 1;
+  for (int y = 0; y < h && clear && dx != 0; ++y) clear = texel(col, y) == 0;
+  for (int x = 0; x < w && clear && dy != 0; ++x) clear = texel(x, row) == 0;
+  return clear;
+}
+
 bool TextureCache::ShownTex::same(const ShownTex& o) const {
   return generation == o.generation && text == o.text && pair == o.pair && dx == o.dx && dy == o.dy && map.a == o.map.a &&
          map.b == o.map.b && map.c == o.map.c && map.d == o.map.d && map.tx == o.map.tx && map.ty == o.map.ty &&
@@ -440,7 +452,7 @@ const Texture* TextureCache::shownFrom(ShownTex& e, const ShownTex& want, unsign
   if (texelsNeeded > shownBudget_) return nullptr;
   shownBudget_ -= texelsNeeded;
   int w = 0, h = 0;
-  const std::vector<unsigned char> source = texels(w, h);
+  const std::vector<unsigned char>& source = texels(w, h);
   if (source.empty()) return nullptr;
   const bool clamped = want.uvBox[2] > want.uvBox[0] && want.uvBox[3] > want.uvBox[1];
   std::vector<unsigned char> rgba =
@@ -463,12 +475,14 @@ const Texture* TextureCache::shown(const Text& t, bool pair, int dx, int dy, con
   want.dy = dy;
   want.map = targetToTexels;
   want.box = box;
-  return shownFrom(shown_[t.id()], want, frame, [&](int& w, int& h) {
+  return shownFrom(shown_[t.id()], want, frame, [&](int& w, int& h) -> const std::vector<unsigned char>& {
     const auto bm = t.bitmap();
-    if (!bm || bm->pixelW <= 0 || bm->pixelH <= 0) return std::vector<unsigned char>{};
+    scratch_.clear();
+    if (!bm || bm->pixelW <= 0 || bm->pixelH <= 0) return scratch_;
     w = bm->pixelW;
     h = bm->pixelH;
-    return pair ? pairRgba(*bm, dx, dy, w, h) : textRgba(*bm);
+    scratch_ = pair ? pairRgba(*bm, dx, dy, w, h) : textRgba(*bm);
+    return scratch_;
   });
 }
 
@@ -483,7 +497,7 @@ const Texture* TextureCache::shownPicture(unsigned long long objectId, const Tex
   want.map = targetToTexels;
   want.box = box;
   std::copy_n(uvBox, 4, want.uvBox);
-  return shownFrom(shownPictures_[objectId], want, frame, [&](int& w, int& h) {
+  return shownFrom(shownPictures_[objectId], want, frame, [&](int& w, int& h) -> const std::vector<unsigned char>& {
     w = source.w;
     h = source.h;
     const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
@@ -529,15 +543,7 @@ const Texture* TextureCache::textPair(const Text& t, int dx, int dy, unsigned fr
   e.dx = dx;
   e.dy = dy;
   const auto bm = t.bitmap();
-  const int w = bm ? bm->pixelW : 0, h = bm ? bm->pixelH : 0;
-  auto texel = [&](int x, int y) { return bm->alpha[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]; };
-  // The shadow's edges that face into the pair must be clear: there the pair shows no shadow
-  // where the shadow's own clamp would have repeated its edge.
-  bool clear = w > 2 && h > 2;
-  const int col = dx > 0 ? 0 : w - 1, row = dy > 0 ? 0 : h - 1;
-  for (int y = 0; y < h && clear && dx != 0; ++y) clear = texel(col, y) == 0;
-  for (int x = 0; x < w && clear && dy != 0; ++x) clear = texel(x, row) == 0;
-  if (!clear) {
+  if (!bm || !pairFits(*bm, dx, dy)) {
     if (e.tex.id) glDeleteTextures(1, &e.tex.id);
     e.tex = Texture{};
     return nullptr;
@@ -554,6 +560,9 @@ const Texture* TextureCache::textPair(const Text& t, int dx, int dy, unsigned fr
 void TextureCache::endFrame(unsigned frame) {
   constexpr unsigned kKeepFrames = 120;  // about four seconds at 30 frames a second
   frame_ = frame + 1;
+  // Read back for a moment only: the sheets are megabytes each.
+  std::erase_if(readBacks_, [frame](const auto& e) { return frame - e.second.lastFrame > 1; });
+  if (!scratch_.empty()) scratch_ = std::vector<unsigned char>{};
   if (frame % 30 != 0) return;
   for (auto& [path, e] : entries_) {
     for (auto* slots : {&e.image, &e.mask})
@@ -581,8 +590,6 @@ void TextureCache::endFrame(unsigned frame) {
     if (it->second.tex.id) glDeleteTextures(1, &it->second.tex.id);
     texts_.erase(it);
   }
-  // Read back for a moment only: the sheets are megabytes each.
-  std::erase_if(readBacks_, [frame](const auto& e) { return frame - e.second.lastFrame > 30; });
   for (auto* shown : {&shown_, &shownPictures_})
     std::erase_if(*shown, [frame](auto& e) {
       if (frame - e.second.lastFrame <= kKeepFrames) return false;

@@ -22,6 +22,7 @@ namespace engine {
 
 class Resources;
 class Text;
+struct TextBitmap;
 
 struct Texture {
   GLuint id = 0;
@@ -85,6 +86,9 @@ public:
   /// (its clamp would show them where the pair shows nothing). Uploaded again when the text
   /// changes; dropped as texts are.
   const Texture* textPair(const Text& t, int dx, int dy, unsigned frame);
+  /// Whether a text's pair with its shadow (dx, dy) texels off qualifies (textPair): the
+  /// shadow's edges that fall inside the pair are clear.
+  static bool pairFits(const TextBitmap& bm, int dx, int dy);
   /// Where a text (`dx` = `dy` = 0) or its pair (textPair) is drawn through `targetToTexels`
   /// (target pixels to the bitmap's or the pair's texels), what the linear filter reads at
   /// the centres of the target pixels `box` (resampleAtPixels): drawn there one texel a pixel
@@ -178,6 +182,7 @@ private:
     unsigned lastFrame = 0;
   };
   std::unordered_map<GLuint, ReadBack> readBacks_;  // pictures' texels read back for shownPicture
+  std::vector<unsigned char> scratch_;              // a text's texels for shown()
   unsigned shownBudgetFrame_ = ~0u;
   long shownBudget_ = 0;  // texels this frame may still resample
   struct Pack {
