@@ -190,7 +190,9 @@ bool Renderer::emitByTiles(GLuint tex, const State& s, const Point* poly, int n,
   // within a level of the linear filter's four, for much less of the rasteriser's time. A
   // draw whose colour halves every channel halves the difference too.
   const unsigned char smooth = QuietCells::smoothFor(std::max({c[0], c[1], c[2], c[3]}));
-  const GLuint nearest = smoothSampling_ && trimming_ && cover && tex != 0 && cover->quiet.shareOf(smooth) >= kSmoothShare
+  // (A draw at its pixels reads the nearest texel everywhere already: nothing to look for.)
+  const GLuint nearest = smoothSampling_ && trimming_ && cover && tex != 0 && fillSampler_ == 0 &&
+                                 cover->quiet.shareOf(smooth) >= kSmoothShare
                              ? textures_.nearestSampler(wrapX, wrapY)
                              : 0;
   const bool smooths = nearest != 0;
