@@ -119,6 +119,7 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
   ref.setUnmasking(false);
   ref.setFusion(false);
   ref.setBinBatches(false);
+  ref.setDrawAtPixels(false);
   engine::View v = engine::View::fit(c.w, c.h);
   v.scale = h.rt->pixelScale();
   for (int frame = 0; frame < 3; ++frame) {  // a few frames apart: the body turns, the glow pulses
@@ -146,8 +147,9 @@ TEST_P(RenderSavings, LeaveThePictureAsItWas) {
     if (c.runMs == 0) {
       EXPECT_GE(r.stats().sharedFetches, c.flat ? 1 : 2);
     }
-    std::printf("%s frame %d: max %d levels, %.4f%% beyond 2; cover %.2f -> %.2f screens\n", c.name, frame,
-                d.maxLevel, 100 * d.beyond, referenceCover / (c.w * c.h), r.stats().coveredPixels / (c.w * c.h));
+    std::printf("%s frame %d: max %d levels, %.4f%% beyond 2; cover %.2f -> %.2f screens; %d drawn at their pixels\n",
+                c.name, frame, d.maxLevel, 100 * d.beyond, referenceCover / (c.w * c.h),
+                r.stats().coveredPixels / (c.w * c.h), r.stats().drawnAtPixels);
   }
 }
 
@@ -178,6 +180,7 @@ TEST(RenderSavingsWithLatency, LeaveTheFlatGroundAsItWas) {
   reference.setUnmasking(false);
   reference.setFusion(false);
   reference.setBinBatches(false);
+  reference.setDrawAtPixels(false);
   reference.setSnapshotLatency(true);
   saving.setSnapshotLatency(true);
   engine::View v = engine::View::fit(kW, kH);
