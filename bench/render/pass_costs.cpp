@@ -152,55 +152,55 @@ void quad(float turn, bool gradient, float uvTurn) {
   for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
 }
 
-/// The window in upright squares of `side` pixels, each two triangles with colours of its own
-/// at its corners (a smooth ramp across the window), as pieces cut along tiles are drawn.
-/// Returns the vertices drawn.
-int tiles(int side) {
-  struct V {
-    float x, y, u, v, r, g, b, a;
-  };
-  std::vector<V> out;
-  auto at = [](float px, float py) {
-    const float x = 2 * px / kW - 1, y = 2 * py / kH - 1;
-    const float u = (x * 0.45f) + 0.5f, v = (y * 0.45f) + 0.5f;
-    return V{x, y, u, v, 0.3f + 0.5f * u, 0.2f + 0.6f * v, 0.5f, 0.9f};
-  };
-  for (int y = 0; y < kH; y += side)
-    for (int x = 0; x < kW; x += side) {
-      const float x1 = static_cast<float>(std::min(x + side, kW)), y1 = static_cast<float>(std::min(y + side, kH));
-      const V a = at(static_cast<float>(x), static_cast<float>(y)), b = at(x1, static_cast<float>(y)), c = at(x1, y1),
-              d = at(static_cast<float>(x), y1);
-      for (const V& q : {a, b, c, a, c, d}) out.push_back(q);
-    }
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(out.size() * sizeof(V)), out.data(), GL_STREAM_DRAW);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), nullptr);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(8));
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(16));
+struct ColourVertex {
+  float x, y, u, v, r, g, b, a;
+};
+
+/// Hands the vertices to the bound buffer and its attributes; returns how many.
+int upload(const std::vector<ColourVertex>& out) {
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(out.size() * sizeof(ColourVertex)), out.data(), GL_STREAM_DRAW);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ColourVertex), nullptr);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ColourVertex), reinterpret_cast<void*>(8));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ColourVertex), reinterpret_cast<void*>(16));
   for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
   return static_cast<int>(out.size());
 }
 
-int strips(int n) {
-  struct V {
-    float x, y, u, v, r, g, b, a;
-  };
-  std::vector<V> out;
+/// The window in upright squares of `side` pixels, each two triangles with colours of its own
+/// at its corners (a smooth ramp across the window), as pieces cut along tiles are drawn.
+/// Returns the vertices drawn.
+int tiles(int side) {
+  std::vector<ColourVertex> out;
   auto at = [](float px, float py) {
     const float x = 2 * px / kW - 1, y = 2 * py / kH - 1;
     const float u = (x * 0.45f) + 0.5f, v = (y * 0.45f) + 0.5f;
-    return V{x, y, u, v, 0.9f, 0.9f, 0.9f, 0.9f};
+    return ColourVertex{x, y, u, v, 0.3f + 0.5f * u, 0.2f + 0.6f * v, 0.5f, 0.9f};
+  };
+  for (int y = 0; y < kH; y += side)
+    for (int x = 0; x < kW; x += side) {
+      const float x1 = static_cast<float>(std::min(x + side, kW)), y1 = static_cast<float>(std::min(y + side, kH));
+      const ColourVertex a = at(static_cast<float>(x), static_cast<float>(y)), b = at(x1, static_cast<float>(y)), c = at(x1, y1),
+              d = at(static_cast<float>(x), y1);
+      for (const ColourVertex& q : {a, b, c, a, c, d}) out.push_back(q);
+    }
+  return upload(out);
+}
+
+/// `n` upright strips 48 pixels high, 80 apart, across the window: lines of text. Returns the
+/// vertices drawn.
+int strips(int n) {
+  std::vector<ColourVertex> out;
+  auto at = [](float px, float py) {
+    const float x = 2 * px / kW - 1, y = 2 * py / kH - 1;
+    const float u = (x * 0.45f) + 0.5f, v = (y * 0.45f) + 0.5f;
+    return ColourVertex{x, y, u, v, 0.9f, 0.9f, 0.9f, 0.9f};
   };
   for (int i = 0; i < n; ++i) {
     const float y = 20.0f + 80.0f * static_cast<float>(i), y1 = y + 48;
-    const V a = at(8, y), b = at(470, y), c = at(470, y1), d = at(8, y1);
-    for (const V& q : {a, b, c, a, c, d}) out.push_back(q);
+    const ColourVertex a = at(8, y), b = at(470, y), c = at(470, y1), d = at(8, y1);
+    for (const ColourVertex& q : {a, b, c, a, c, d}) out.push_back(q);
   }
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(out.size() * sizeof(V)), out.data(), GL_STREAM_DRAW);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(V), nullptr);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(8));
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(16));
-  for (GLuint i = 0; i < 3; ++i) glEnableVertexAttribArray(i);
-  return static_cast<int>(out.size());
+  return upload(out);
 }
 
 double median(std::vector<double> v) {

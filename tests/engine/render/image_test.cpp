@@ -124,29 +124,12 @@ TEST_F(ImageTest, AStillUprightPictureIsDrawnAtItsPixelsAndLooksTheSame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto o = c.make();
-    o->isVisible = false;
-    draw();
-    const auto ground = renderer_->readPixels(0, 0, kW, kH);
-    o->isVisible = true;
-    renderer_->setDrawAtPixels(false);
-    draw();
-    const auto fromTexture = renderer_->readPixels(0, 0, kW, kH);
-    renderer_->setDrawAtPixels(true);
-    draw();  // first asked: drawn from the texture still
-    EXPECT_EQ(renderer_->stats().drawnAtPixels, 0);
-    draw();
-    EXPECT_EQ(renderer_->stats().drawnAtPixels, 1);
-    const auto atPixels = renderer_->readPixels(0, 0, kW, kH);
-    int touched = 0, changed = 0;
-    for (size_t i = 0; i < fromTexture.size(); i += 4) {
-      touched += !std::equal(&fromTexture[i], &fromTexture[i + 4], &ground[i]);
-      changed += !std::equal(&fromTexture[i], &fromTexture[i + 4], &atPixels[i]);
-    }
-    EXPECT_GT(touched, 200);
+    const AtPixels d = drawAtPixels(*o);
+    EXPECT_GT(d.touched, 200);
     // A texel or a neighbouring frame's colour off would be many levels; the one rounding of
     // the resampled texel, and llvmpipe's fast path for upright pictures, a level or two.
-    EXPECT_LE(maxDifference(fromTexture, atPixels), 2);
-    EXPECT_LT(changed, touched / 2);
+    EXPECT_LE(d.maxLevels, 2);
+    EXPECT_LT(d.changed, d.touched / 2);
     o->removeSelf();
   }
 }

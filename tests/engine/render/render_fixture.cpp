@@ -25,6 +25,29 @@ void writePng(const std::filesystem::path& file, int w, int h, int channels, con
   ASSERT_TRUE(stbi_write_png(file.string().c_str(), w, h, channels, data.data(), w * channels)) << file;
 }
 
+RenderTest::AtPixels RenderTest::drawAtPixels(DisplayObject& o) {
+  o.isVisible = false;
+  draw();
+  const auto ground = renderer_->readPixels(0, 0, kW, kH);
+  o.isVisible = true;
+  renderer_->setDrawAtPixels(false);
+  draw();
+  const auto fromTexture = renderer_->readPixels(0, 0, kW, kH);
+  renderer_->setDrawAtPixels(true);
+  draw();  // first asked: drawn from its texture still
+  EXPECT_EQ(renderer_->stats().drawnAtPixels, 0);
+  draw();
+  EXPECT_EQ(renderer_->stats().drawnAtPixels, 1);
+  const auto atPixels = renderer_->readPixels(0, 0, kW, kH);
+  AtPixels r;
+  for (size_t i = 0; i + 4 <= fromTexture.size(); i += 4) {
+    r.touched += !std::equal(&fromTexture[i], &fromTexture[i + 4], &ground[i]);
+    r.changed += !std::equal(&fromTexture[i], &fromTexture[i + 4], &atPixels[i]);
+  }
+  r.maxLevels = maxDifference(fromTexture, atPixels);
+  return r;
+}
+
 int maxDifference(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
   int m = a.size() == b.size() ? 0 : 255;
   for (size_t i = 0; i < a.size() && i < b.size(); ++i) m = std::max(m, std::abs(a[i] - b[i]));

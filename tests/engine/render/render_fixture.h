@@ -54,6 +54,15 @@ protected:
   void draw(Color clear = {0, 0, 0, 1});
   /// A pixel of the last frame (x right, y down).
   Rgba at(int x, int y);
+  /// `o` (on the stage, standing still) drawn from its texture and then at its pixels
+  /// (Renderer::setDrawAtPixels): checks that it is drawn so from its second frame on and
+  /// compares, of the pixels it changes, how many and how far the two frames part.
+  struct AtPixels {
+    int touched = 0;     ///< pixels the object changes, drawn from its texture
+    int changed = 0;     ///< of all pixels, those drawn otherwise at its pixels
+    int maxLevels = 0;   ///< the largest difference of a channel
+  };
+  AtPixels drawAtPixels(DisplayObject& o);
 
   std::filesystem::path dir_;
   std::vector<std::string> lines_;  ///< console lines since SetUp

@@ -18,6 +18,33 @@ protected:
     RenderTest::SetUp();
     fonts_->setFallback(kFont);
   }
+  // An info panel's line in a faded group at (x, y): the text (48 units, anchored left) added
+  // in a tint, over its own black multiplied copy (dx, dy) off where `shadow` is set.
+  std::shared_ptr<Group> infoLine(const char* text, float x, float y, float xScale, float yScale, float dx, float dy,
+                                  bool shadow = true) {
+    auto line = Group::create();
+    line->x = x;
+    line->y = y;
+    line->alpha = 0.8f;
+    root().insert(line);
+    for (int copy = shadow ? 0 : 1; copy < 2; ++copy) {
+      auto t = Text::create(*fonts_, text, "sans", 48);
+      t->anchorX = 0;
+      t->xScale = xScale;
+      t->yScale = yScale;
+      if (copy == 0) {
+        t->x = dx;
+        t->y = dy;
+        t->blend = BlendMode::Multiply;
+        t->color = {0, 0, 0, 1};
+      } else {
+        t->blend = BlendMode::Add;
+        t->tint = {0.6f, 0.7f, 1, 1};
+      }
+      line->insert(t);
+    }
+    return line;
+  }
   struct Ink { int inside = 0, outside = 0; Rgba brightest; };
   // Pixels brighter than the background, inside and outside the object's box (1 pixel margin).
   Ink ink(const DisplayObject& o, int background = 0) {
@@ -141,26 +168,7 @@ TEST_F(TextTest, ATextOverItsOwnBlackShadowIsDrawnAsOnePictureThatLooksTheSame) 
   renderer_->setDrawAtPixels(false);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto line = Group::create();
-    line->x = 8;
-    line->y = 40;
-    line->alpha = 0.8f;
-    root().insert(line);
-    for (int copy = 0; copy < 2; ++copy) {
-      auto t = Text::create(*fonts_, c.text, "sans", 48);
-      t->anchorX = 0;
-      t->xScale = t->yScale = 0.5f;
-      if (copy == 0) {
-        t->x = c.dx;
-        t->y = c.dy;
-        t->blend = BlendMode::Multiply;
-        t->color = {0, 0, 0, 1};
-      } else {
-        t->blend = BlendMode::Add;
-        t->tint = {0.6f, 0.7f, 1, 1};
-      }
-      line->insert(t);
-    }
+    auto line = infoLine(c.text, 8, 40, 0.5f, 0.5f, c.dx, c.dy);
     renderer_->setTextPairs(false);
     draw();
     const auto apart = renderer_->readPixels(0, 0, kW, kH);
@@ -194,51 +202,14 @@ TEST_F(TextTest, ATextFinerThanShownIsDrawnAtItsPixelsOnceStillAndLooksTheSame) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto line = Group::create();
-    line->x = c.x;
-    line->y = c.y;
-    line->alpha = 0.8f;
-    root().insert(line);
-    for (int copy = c.paired ? 0 : 1; copy < 2; ++copy) {
-      auto t = Text::create(*fonts_, "Orbital Period: 90560 days", "sans", 48);
-      t->anchorX = 0;
-      t->xScale = c.xScale;
-      t->yScale = c.yScale;
-      if (copy == 0) {
-        t->x = 2 * c.xScale;  // two texels: a whole shift
-        t->y = 2 * c.yScale;
-        t->blend = BlendMode::Multiply;
-        t->color = {0, 0, 0, 1};
-      } else {
-        t->blend = BlendMode::Add;
-        t->tint = {0.6f, 0.7f, 1, 1};
-      }
-      line->insert(t);
-    }
-    line->isVisible = false;
-    draw();
-    const auto ground = renderer_->readPixels(0, 0, kW, kH);
-    line->isVisible = true;
-    renderer_->setDrawAtPixels(false);
-    draw();
-    const auto fromBitmap = renderer_->readPixels(0, 0, kW, kH);
-    renderer_->setDrawAtPixels(true);
-    draw();  // first asked: drawn from the bitmap still
-    EXPECT_EQ(renderer_->stats().drawnAtPixels, 0);
-    draw();
-    EXPECT_EQ(renderer_->stats().drawnAtPixels, 1);
-    const auto atPixels = renderer_->readPixels(0, 0, kW, kH);
-    // Of the pixels the text changes, those drawn differently at its pixels.
-    int touched = 0, changed = 0;
-    for (size_t i = 0; i < fromBitmap.size(); i += 4) {
-      touched += !std::equal(&fromBitmap[i], &fromBitmap[i + 4], &ground[i]);
-      changed += !std::equal(&fromBitmap[i], &fromBitmap[i + 4], &atPixels[i]);
-    }
-    EXPECT_GT(touched, 500);  // the text shows
+    // The shadow two texels off: a whole shift.
+    auto line = infoLine("Orbital Period: 90560 days", c.x, c.y, c.xScale, c.yScale, 2 * c.xScale, 2 * c.yScale, c.paired);
+    const AtPixels d = drawAtPixels(*line);
+    EXPECT_GT(d.touched, 500);  // the text shows
     // llvmpipe's fast path for upright pictures rounds the uniform colour's product its own
     // way: a level or two in a fifth to a third of them; a texel off would be many more.
-    EXPECT_LE(maxDifference(fromBitmap, atPixels), 2);
-    EXPECT_LT(changed, touched / 2);
+    EXPECT_LE(d.maxLevels, 2);
+    EXPECT_LT(d.changed, d.touched / 2);
     line->removeSelf();
   }
 }
