@@ -485,7 +485,8 @@ void Renderer::drawText(const Text& t, const State& s) {
     n = 4;
   }
   Affine drawUv = toUv;
-  const Texture* drawn = atPixels(t, false, 0, 0, Affine{static_cast<float>(tex->w), 0, 0, static_cast<float>(tex->h), 0, 0} * toUv, px, drawUv);
+  const Affine toTexels = Affine{static_cast<float>(tex->w), 0, 0, static_cast<float>(tex->h), 0, 0} * toUv;
+  const Texture* drawn = atPixels(t, false, 0, 0, toTexels, px, drawUv);
   if (!drawn) drawn = tex;
   batcher_.setSampler(fillSampler_);
   if (!emitByTiles(drawn->id, ts, poly, n, drawUv, c, box, drawn->cover.get(), WrapMode::Clamp, WrapMode::Clamp))
