@@ -5,10 +5,7 @@
 
 namespace engine {
 
-namespace {
-
-/// A texel index as the sampler's wrapping folds it into 0 .. size − 1.
-int fold(int q, int size, WrapMode m) {
+int wrapTexel(int q, int size, WrapMode m) {
   if (m == WrapMode::Repeat) return ((q % size) + size) % size;
   if (m == WrapMode::Mirror) {
     const int p = ((q % (2 * size)) + 2 * size) % (2 * size);
@@ -17,16 +14,14 @@ int fold(int q, int size, WrapMode m) {
   return std::clamp(q, 0, size - 1);
 }
 
-}  // namespace
-
 std::vector<unsigned char> resampleAtPixels(const unsigned char* rgba, int w, int h, const Affine& m, const PixelBox& box,
                                             const float* uvBox, WrapMode wrapX, WrapMode wrapY) {
   const int x0 = box.x0, y0 = box.y0, outW = box.w(), outH = box.h();
   std::vector<unsigned char> out(static_cast<size_t>(std::max(outW, 0)) * static_cast<size_t>(std::max(outH, 0)) * 4);
   if (w <= 0 || h <= 0 || outW <= 0 || outH <= 0) return out;
   auto texel = [&](int x, int y) {
-    x = fold(x, w, wrapX);
-    y = fold(y, h, wrapY);
+    x = wrapTexel(x, w, wrapX);
+    y = wrapTexel(y, h, wrapY);
     return rgba + (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
   };
   for (int j = 0; j < outH; ++j)
@@ -34,7 +29,7 @@ std::vector<unsigned char> resampleAtPixels(const unsigned char* rgba, int w, in
       const double px = x0 + i + 0.5, py = y0 + j + 0.5;
       double tu = static_cast<double>(m.a) * px + static_cast<double>(m.c) * py + m.tx;
       double tv = static_cast<double>(m.b) * px + static_cast<double>(m.d) * py + m.ty;
-      if (uvBox) {
+      if (uvBox) {  // an open box (±kNoUvClamp) clamps nothing
         tu = std::clamp(tu, static_cast<double>(uvBox[0]) * w, static_cast<double>(uvBox[2]) * w);
         tv = std::clamp(tv, static_cast<double>(uvBox[1]) * h, static_cast<double>(uvBox[3]) * h);
       }

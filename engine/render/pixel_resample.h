@@ -18,6 +18,9 @@ struct PixelBox {
   int h() const { return y1 - y0; }
 };
 
+/// A texel index as a sampler's wrapping folds it into 0 .. size − 1.
+int wrapTexel(int q, int size, WrapMode m);
+
 /// RGBA texels (`w` × `h`, beyond the edges as `wrapX` and `wrapY` take them) filtered as the
 /// linear filter filters them
 /// (weights in steps of 1/256, rows lerped after columns) at the centres of the target pixels

@@ -376,10 +376,14 @@ void Renderer::drawImage(const Image& img, const State& s) {
   const float* drawBox = drawn ? kOpenBox : box;  // the clamp is in the resampled texels
   const WrapMode wx = drawn ? WrapMode::Clamp : img.wrapX, wy = drawn ? WrapMode::Clamp : img.wrapY;
   if (!drawn) drawn = t;
-  batcher_.setSampler(fillSampler_);
-  if (!emitByTiles(drawn->id, s, poly, n, drawUv, c, drawBox, drawn->cover.get(), wx, wy))
-    emitPolygon(drawn->id, s, poly, n, drawUv, c, drawBox);
+  emitDrawn(*drawn, s, poly, n, drawUv, c, drawBox, wx, wy);
   fillSampler_ = 0;
+}
+
+void Renderer::emitDrawn(const Texture& t, const State& s, const Point* poly, int n, const Affine& toUv, const float c[4],
+                         const float box[4], WrapMode wrapX, WrapMode wrapY) {
+  batcher_.setSampler(fillSampler_);
+  if (!emitByTiles(t.id, s, poly, n, toUv, c, box, t.cover.get(), wrapX, wrapY)) emitPolygon(t.id, s, poly, n, toUv, c, box);
   batcher_.setSampler(0);
 }
 
@@ -488,11 +492,8 @@ void Renderer::drawText(const Text& t, const State& s) {
   const Affine toTexels = Affine{static_cast<float>(tex->w), 0, 0, static_cast<float>(tex->h), 0, 0} * toUv;
   const Texture* drawn = atPixels(t, false, 0, 0, toTexels, px, drawUv);
   if (!drawn) drawn = tex;
-  batcher_.setSampler(fillSampler_);
-  if (!emitByTiles(drawn->id, ts, poly, n, drawUv, c, box, drawn->cover.get(), WrapMode::Clamp, WrapMode::Clamp))
-    emitPolygon(drawn->id, ts, poly, n, drawUv, c, box);
+  emitDrawn(*drawn, ts, poly, n, drawUv, c, box, WrapMode::Clamp, WrapMode::Clamp);
   fillSampler_ = 0;
-  batcher_.setSampler(0);
 }
 
 const Texture* Renderer::atPixels(const Text& t, bool pair, int dx, int dy, const Affine& toTexels, const Point corners[4],
@@ -511,10 +512,7 @@ const Texture* Renderer::pictureAtPixels(const Image& img, const Texture& t, con
   PixelBox b;
   if (!pixelsOf(corners, b)) return nullptr;
   const Affine toTexels = Affine{static_cast<float>(t.w), 0, 0, static_cast<float>(t.h), 0, 0} * toUv;
-  const bool clamped = box[0] > -kNoUvClamp || box[1] > -kNoUvClamp || box[2] < kNoUvClamp || box[3] < kNoUvClamp;
-  const float none[4] = {0, 0, 0, 0};
-  return drawnAtPixels(textures_.shownPicture(img.id(), t, img.wrapX, img.wrapY, toTexels, clamped ? box : none, b, frame_),
-                       b, toUv);
+  return drawnAtPixels(textures_.shownPicture(img.id(), t, img.wrapX, img.wrapY, toTexels, box, b, frame_), b, toUv);
 }
 
 bool Renderer::pixelsOf(const Point corners[4], PixelBox& b) const {
@@ -615,10 +613,7 @@ bool Renderer::drawTextPair(const Group& g, const State& parent) {
     const float c[4] = {withFace ? faceColour[0] : 0, withFace ? faceColour[1] : 0, withFace ? faceColour[2] : 0, shadowColour[3]};
     Point px[4];
     corners(fs.m, b, px);
-    batcher_.setSampler(fillSampler_);
-    if (!emitByTiles(drawn->id, ps, px, 4, toUv, c, box, drawn->cover.get(), WrapMode::Clamp, WrapMode::Clamp))
-      emitPolygon(drawn->id, ps, px, 4, toUv, c, box);
-    batcher_.setSampler(0);
+    emitDrawn(*drawn, ps, px, 4, toUv, c, box, WrapMode::Clamp, WrapMode::Clamp);
   };
   // The text's colour over its own rectangle only; beyond it the shadow alone (an L of two
   // rectangles on the side the shadow falls).

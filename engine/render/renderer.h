@@ -197,6 +197,10 @@ private:
   /// `at` (or nullptr) drawn at the pixels `b`: `toUv` maps the target to it, read through the
   /// nearest texel (fillSampler_).
   const Texture* drawnAtPixels(const Texture* at, const PixelBox& b, Affine& toUv);
+  /// A picture's polygon cut along tiles where that saves (emitByTiles), else whole, its
+  /// filtered pieces read through fillSampler_.
+  void emitDrawn(const Texture& t, const State& s, const Point* poly, int n, const Affine& toUv, const float c[4],
+                 const float box[4], WrapMode wrapX, WrapMode wrapY);
   void drawSnapshot(Snapshot& snap, const State& s);
   void drawShape(const Shape& sh, const State& s);  // renderer_shapes.cpp
   /// Whether a masked group's layers are composed first and masked once (renderer_isolation.cpp).

@@ -170,7 +170,6 @@ void TextureCache::uploadTexels(Texture& t, int w, int h, const unsigned char* t
   t.w = w;
   t.h = h;
   t.fullColour = channels == Channels::Rgba || channels == Channels::Bgra;
-  t.oneForAll = channels == Channels::Same;
   t.bytes = n * (t.fullColour ? 4 : channels == Channels::GreyAlpha ? 2 : 1);
   ++uploads_;
 }
@@ -267,36 +266,14 @@ const Texture* TextureCache::riderPack(const std::string& host, const std::strin
     return nullptr;
   }
   const int w = h->w, ht = h->h;
-  const size_t n = static_cast<size_t>(w) * static_cast<size_t>(ht);
-  std::vector<unsigned char> texels(n * 4), grey(n);
-  // The host's own texels (the picture as uploaded, in either order or packed grey).
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glBindTexture(GL_TEXTURE_2D, h->id);
-  if (h->fullColour) {
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-  } else {
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, grey.data());
-    for (size_t i = 0; i < n; ++i) texels[i * 4] = texels[i * 4 + 1] = texels[i * 4 + 2] = grey[i];
-  }
-  glBindTexture(GL_TEXTURE_2D, r->id);
-  if (r->fullColour) {
-    std::vector<unsigned char> rgba(n * 4);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    for (size_t i = 0; i < n; ++i) grey[i] = rgba[i * 4];
-  } else {
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, grey.data());
-  }
+  // The host's own texels (the picture as uploaded, in either order or packed grey); its
+  // alpha becomes the rider's.
+  std::vector<unsigned char> texels = readTexels(*h);
+  const std::vector<unsigned char> rider4 = readTexels(*r);
   // The rider's texel at (x, y) as its sampler wraps it.
   auto at = [&](int x, int y) {
-    auto fold = [](int q, int size, WrapMode m) {
-      if (m == WrapMode::Repeat) return ((q % size) + size) % size;
-      if (m == WrapMode::Mirror) {
-        const int p = ((q % (2 * size)) + 2 * size) % (2 * size);
-        return p < size ? p : 2 * size - 1 - p;
-      }
-      return std::clamp(q, 0, size - 1);
-    };
-    return static_cast<float>(grey[static_cast<size_t>(fold(y, ht, wy)) * static_cast<size_t>(w) + static_cast<size_t>(fold(x, w, wx))]);
+    const size_t i = static_cast<size_t>(wrapTexel(y, ht, wy)) * static_cast<size_t>(w) + static_cast<size_t>(wrapTexel(x, w, wx));
+    return static_cast<float>(rider4[i * 4]);
   };
   for (int y = 0; y < ht; ++y) {
     const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(ht) + dv;
@@ -454,9 +431,7 @@ const Texture* TextureCache::shownFrom(ShownTex& e, const ShownTex& want, unsign
   int w = 0, h = 0;
   const std::vector<unsigned char>& source = texels(w, h);
   if (source.empty()) return nullptr;
-  const bool clamped = want.uvBox[2] > want.uvBox[0] && want.uvBox[3] > want.uvBox[1];
-  std::vector<unsigned char> rgba =
-      resampleAtPixels(source.data(), w, h, want.map, box, clamped ? want.uvBox : nullptr, want.wrapX, want.wrapY);
+  std::vector<unsigned char> rgba = resampleAtPixels(source.data(), w, h, want.map, box, want.uvBox, want.wrapX, want.wrapY);
   e.tex.cover = computeCover(rgba.data(), box.w(), box.h());
   // Drawn upright one texel a pixel: in the window's order, llvmpipe's fast path may take it.
   const Channels packed = channelsOf(rgba.data(), rgba.size() / 4);
@@ -497,40 +472,45 @@ const Texture* TextureCache::shownPicture(unsigned long long objectId, const Tex
   want.map = targetToTexels;
   want.box = box;
   std::copy_n(uvBox, 4, want.uvBox);
-  return shownFrom(shownPictures_[objectId], want, frame, [&](int& w, int& h) -> const std::vector<unsigned char>& {
+  return shownFrom(shown_[objectId], want, frame, [&](int& w, int& h) -> const std::vector<unsigned char>& {
     w = source.w;
     h = source.h;
-    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
     // The frames of one sheet come to be resampled together: the sheet is read back once.
     ReadBack& kept = readBacks_[source.id];
     kept.lastFrame = frame;
     if (kept.w == w && kept.h == h && !kept.rgba.empty()) return kept.rgba;
     kept.w = w;
     kept.h = h;
-    std::vector<unsigned char>& rgba = kept.rgba;
-    rgba.assign(n * 4, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glBindTexture(GL_TEXTURE_2D, source.id);
-    // The texels as the shader reads them, the packed ones spread as their swizzle spreads them.
-    if (source.fullColour) {
-      glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    } else if (source.bytes == n * 2) {
-      std::vector<unsigned char> ga(n * 2);
-      glGetTexImage(GL_TEXTURE_2D, 0, GL_RG, GL_UNSIGNED_BYTE, ga.data());
-      for (size_t i = 0; i < n; ++i) {
-        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = ga[i * 2];
-        rgba[i * 4 + 3] = ga[i * 2 + 1];
-      }
-    } else {
-      std::vector<unsigned char> g(n);
-      glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, g.data());
-      for (size_t i = 0; i < n; ++i) {
-        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = g[i];
-        rgba[i * 4 + 3] = source.oneForAll ? g[i] : 255;
-      }
-    }
-    return rgba;
+    kept.rgba = readTexels(source);
+    return kept.rgba;
   });
+}
+
+std::vector<unsigned char> TextureCache::readTexels(const Texture& t) {
+  const size_t n = static_cast<size_t>(t.w) * static_cast<size_t>(t.h);
+  std::vector<unsigned char> rgba(n * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  // The packed ones spread as their swizzle spreads them: one byte is grey and opaque (a grey
+  // picture) or all four channels (masks, texts, white pictures).
+  if (t.fullColour) {
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  } else if (t.bytes == n * 2) {
+    std::vector<unsigned char> ga(n * 2);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RG, GL_UNSIGNED_BYTE, ga.data());
+    for (size_t i = 0; i < n; ++i) {
+      rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = ga[i * 2];
+      rgba[i * 4 + 3] = ga[i * 2 + 1];
+    }
+  } else {
+    std::vector<unsigned char> g(n);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, g.data());
+    for (size_t i = 0; i < n; ++i) {
+      rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = g[i];
+      rgba[i * 4 + 3] = t.grey ? 255 : g[i];
+    }
+  }
+  return rgba;
 }
 
 const Texture* TextureCache::textPair(const Text& t, int dx, int dy, unsigned frame) {
@@ -590,12 +570,11 @@ void TextureCache::endFrame(unsigned frame) {
     if (it->second.tex.id) glDeleteTextures(1, &it->second.tex.id);
     texts_.erase(it);
   }
-  for (auto* shown : {&shown_, &shownPictures_})
-    std::erase_if(*shown, [frame](auto& e) {
-      if (frame - e.second.lastFrame <= kKeepFrames) return false;
-      if (e.second.tex.id) glDeleteTextures(1, &e.second.tex.id);
-      return true;
-    });
+  std::erase_if(shown_, [frame](auto& e) {
+    if (frame - e.second.lastFrame <= kKeepFrames) return false;
+    if (e.second.tex.id) glDeleteTextures(1, &e.second.tex.id);
+    return true;
+  });
   std::erase_if(pairs_, [frame](auto& e) {
     if (frame - e.second.lastFrame <= kKeepFrames) return false;
     if (e.second.tex.id) glDeleteTextures(1, &e.second.tex.id);

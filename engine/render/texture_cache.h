@@ -16,6 +16,7 @@
 
 #include "engine/display/types.h"
 #include "engine/render/coverage.h"
+#include "engine/render/layer_stack.h"
 #include "engine/render/pixel_resample.h"
 
 namespace engine {
@@ -32,7 +33,6 @@ struct Texture {
   bool fullColour = false;   ///< four bytes a texel, in either order
   bool white = false;        ///< a picture whose premultiplied texels all have r = g = b = a
   bool grey = false;         ///< a picture whose texels all have r = g = b and alpha 1
-  bool oneForAll = false;    ///< one byte a texel standing for all four channels
   std::shared_ptr<const PictureCover> cover;  ///< pictures and masks; null for text and white
 };
 
@@ -99,7 +99,8 @@ public:
   const Texture* shown(const Text& t, bool pair, int dx, int dy, const Affine& targetToTexels, const PixelBox& box,
                        unsigned frame);
   /// The same for a picture drawn upright by object `objectId` from `source` (wrapped as its
-  /// sampler wraps it), its coordinates clamped to `uvBox` as the shader clamps them: read back from the
+  /// sampler wraps it), its coordinates clamped to `uvBox` as the shader clamps them (an open
+  /// box: ±kNoUvClamp): read back from the
   /// texture (desktop GL; nullptr on GLES) and resampled once it has been asked for alike two
   /// frames in a row; nullptr where `box` holds more texels than kMaxShownTexels.
   const Texture* shownPicture(unsigned long long objectId, const Texture& source, WrapMode wrapX, WrapMode wrapY,
@@ -143,6 +144,8 @@ private:
   /// Packs `rgba` in place to `channels` (all four where the context has no swizzles) and uploads it.
   void upload(Texture& t, int w, int h, unsigned char* rgba, Channels channels, WrapMode wx, WrapMode wy,
               bool upright = false);
+  /// A texture's texels read back as RGBA, as the shader reads them (desktop GL).
+  static std::vector<unsigned char> readTexels(const Texture& t);
   /// Uploads texels already packed as `channels`.
   void uploadTexels(Texture& t, int w, int h, const unsigned char* texels, Channels channels, WrapMode wx, WrapMode wy);
 
@@ -166,7 +169,7 @@ private:
     int dx = 0, dy = 0;
     Affine map{};
     PixelBox box{};
-    float uvBox[4] = {0, 0, 0, 0};
+    float uvBox[4] = {-kNoUvClamp, -kNoUvClamp, kNoUvClamp, kNoUvClamp};
     WrapMode wrapX = WrapMode::Clamp, wrapY = WrapMode::Clamp;
     bool same(const ShownTex& o) const;
   };
@@ -174,8 +177,7 @@ private:
   /// the source's RGBA texels and their size.
   template <typename Texels>
   const Texture* shownFrom(ShownTex& e, const ShownTex& want, unsigned frame, Texels texels);
-  std::unordered_map<unsigned long long, ShownTex> shown_;  // texts, by the text's id
-  std::unordered_map<unsigned long long, ShownTex> shownPictures_;  // by the drawing object's id
+  std::unordered_map<unsigned long long, ShownTex> shown_;  // by the drawing object's id
   struct ReadBack {
     std::vector<unsigned char> rgba;
     int w = 0, h = 0;

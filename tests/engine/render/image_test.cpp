@@ -83,6 +83,16 @@ TEST_F(ImageTest, AStillUprightPictureIsDrawnAtItsPixelsAndLooksTheSame) {
     return x < 16 ? Rgba{200, 40 + 9 * y, 30 + 11 * x, 255 - 12 * y} : Rgba{0, 0, 255, 255};
   });
   auto sheet = ImageSheet::create(*res_, sheetPic, {{0, 0, 16, 16}, {16, 0, 16, 16}});
+  auto frameAt = [&](float x, float y, float xScale, float yScale) {  // the sheet's first frame
+    auto sp = Sprite::create(sheet, {});
+    sp->anchorX = sp->anchorY = 0;
+    sp->x = x;
+    sp->y = y;
+    sp->xScale = xScale;
+    sp->yScale = yScale;
+    root().insert(sp);
+    return sp;
+  };
   struct Case {
     const char* name;
     std::function<std::shared_ptr<DisplayObject>()> make;
@@ -98,28 +108,13 @@ TEST_F(ImageTest, AStillUprightPictureIsDrawnAtItsPixelsAndLooksTheSame) {
        }},
       {"a sheet's frame stretched and multiplied in a tint",
        [&] {
-         auto sp = Sprite::create(sheet, {});
-         sp->anchorX = sp->anchorY = 0;
-         sp->x = 10.25f;
-         sp->y = 20.7f;
-         sp->xScale = 6.3f;
-         sp->yScale = 4.1f;
+         auto sp = frameAt(10.25f, 20.7f, 6.3f, 4.1f);
          sp->blend = BlendMode::Multiply;
          sp->tint = {0.5f, 0.5f, 1, 1};
          sp->alpha = 0.65f;
-         root().insert(sp);
          return sp;
        }},
-      {"a sheet's frame drawn smaller, partly off the frame",
-       [&] {
-         auto sp = Sprite::create(sheet, {});
-         sp->anchorX = sp->anchorY = 0;
-         sp->x = 100.4f;
-         sp->y = 140.2f;
-         sp->xScale = sp->yScale = 1.6f;
-         root().insert(sp);
-         return sp;
-       }},
+      {"a sheet's frame drawn smaller, partly off the frame", [&] { return frameAt(100.4f, 140.2f, 1.6f, 1.6f); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
